@@ -1,0 +1,62 @@
+// Type codes of CreateVideoProcessor, parameter codes, result codes and anchors.
+#ifndef KELVO_CODES_H_
+#define KELVO_CODES_H_
+
+#include <cstdint>
+
+// Type codes. Short and long codes name the same class where both exist.
+inline constexpr std::int32_t TYPE_TEXT = 0;
+inline constexpr std::int32_t TYPE_TIME = 1;
+inline constexpr std::int32_t TYPE_IMAGE = 2;
+inline constexpr std::int32_t TYPE_SINGLE_VIDEO = 3;
+inline constexpr std::int32_t TYPE_DC = 4;
+inline constexpr std::int32_t TYPE_COUNTDOWN = 5;
+inline constexpr std::int32_t TYPE_MOSAIC = 6;
+inline constexpr std::int32_t TYPE_MARQUEE = 7;
+inline constexpr std::int32_t TYPE_TEXT_LONG = 0x20000001;
+inline constexpr std::int32_t TYPE_TIME_LONG = 0x20000002;
+inline constexpr std::int32_t TYPE_IMAGE_LONG = 0x20000003;
+inline constexpr std::int32_t TYPE_VIDEO_MIXER = 0x20000004;
+inline constexpr std::int32_t TYPE_DC_LONG = 0x20000005;
+inline constexpr std::int32_t TYPE_MANAGER = 0x20000006;
+inline constexpr std::int32_t TYPE_COUNTDOWN_LONG = 0x20000007;
+inline constexpr std::int32_t TYPE_MOSAIC_LONG = 0x20000008;
+
+// Parameter codes of GetParam and SetParam.
+inline constexpr std::uint32_t PARAM_CONTENT = 0x20000001;
+inline constexpr std::uint32_t PARAM_DURATION = 0x20000002;
+inline constexpr std::uint32_t PARAM_LAYOUT = 0x20000003;
+inline constexpr std::uint32_t PARAM_DEVICE = 0x20000004;
+inline constexpr std::uint32_t PARAM_BOUNDS = 0x20000005;
+inline constexpr std::uint32_t PARAM_LOCK = 0x20000006;
+inline constexpr std::uint32_t PARAM_STYLE = 0x20000007;
+inline constexpr std::uint32_t PARAM_STYLED_OVERLAY = 0x20000008;
+inline constexpr std::uint32_t PARAM_FIXED_OVERLAY = 0x20000009;
+inline constexpr std::uint32_t PARAM_PRESENT_TIME = 0x2000000a;
+inline constexpr std::uint32_t PARAM_MANAGER = 0x2000000b;
+
+// Result codes. E_POINTER and E_FAIL carry the values of their Windows namesakes.
+inline constexpr std::int32_t RESULT_OK = 0;
+inline constexpr std::int32_t RESULT_NOT_HANDLED = 1;
+inline constexpr std::int32_t RESULT_NOT_SUPPORTED = -3;
+inline constexpr std::int32_t RESULT_BAD_ARGUMENT = -4;
+inline constexpr std::int32_t RESULT_OUT_OF_MEMORY = -6;
+inline constexpr std::int32_t RESULT_REJECTED = -7;
+inline constexpr std::int32_t RESULT_E_POINTER = static_cast<std::int32_t>(0x80004003u);
+inline constexpr std::int32_t RESULT_E_FAIL = static_cast<std::int32_t>(0x80004005u);
+#ifndef E_POINTER
+#define E_POINTER RESULT_E_POINTER
+#endif
+#ifndef E_FAIL
+#define E_FAIL RESULT_E_FAIL
+#endif
+
+// Horizontal anchors of an overlay placed at (x, y); y is always the top row.
+inline constexpr std::int32_t ANCHOR_LEFT = 0x20000001;
+inline constexpr std::int32_t ANCHOR_CENTER = 0x20000002;
+inline constexpr std::int32_t ANCHOR_RIGHT = 0x20000003;
+
+// Display time value that keeps an overlay shown for good.
+inline constexpr std::int32_t DURATION_ENDLESS = -1;
+
+#endif  // KELVO_CODES_H_

@@ -1,0 +1,11 @@
+// Kelvo: overlays drawn into live YUY2 video. The one header a host includes.
+#ifndef KELVO_KELVO_H_
+#define KELVO_KELVO_H_
+
+#include "kelvo/codes.h"
+#include "kelvo/export.h"
+#include "kelvo/lock_object.h"
+#include "kelvo/processor.h"
+#include "kelvo/records.h"
+
+#endif  // KELVO_KELVO_H_

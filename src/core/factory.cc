@@ -1,0 +1,34 @@
+// CreateVideoProcessor: maps a type code to a new processor object.
+#include <new>
+
+#include "kelvo/codes.h"
+#include "kelvo/processor.h"
+#include "video/mosaic_overlay.h"
+
+extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t* type) {
+  if (type == nullptr) {
+    return nullptr;
+  }
+  switch (*type) {
+    case TYPE_MOSAIC:
+    case TYPE_MOSAIC_LONG:
+      return new (std::nothrow) kelvo::CKelvoOverlayMosaic();
+    // Known codes whose classes this build does not provide yet.
+    case TYPE_TEXT:
+    case TYPE_TEXT_LONG:
+    case TYPE_TIME:
+    case TYPE_TIME_LONG:
+    case TYPE_IMAGE:
+    case TYPE_IMAGE_LONG:
+    case TYPE_SINGLE_VIDEO:
+    case TYPE_DC:
+    case TYPE_DC_LONG:
+    case TYPE_COUNTDOWN:
+    case TYPE_COUNTDOWN_LONG:
+    case TYPE_MARQUEE:
+    case TYPE_VIDEO_MIXER:
+    case TYPE_MANAGER:
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,33 @@
+// Enters a processor's lock for one operation and leaves it at the end of the scope.
+#ifndef KELVO_CORE_SCOPED_LOCK_H_
+#define KELVO_CORE_SCOPED_LOCK_H_
+
+#include "platform/lock.h"
+
+namespace kelvo {
+
+class ScopedLock {
+ public:
+  // A null lock makes the guard do nothing.
+  explicit ScopedLock(platform::Lock* lock) : lock_(lock) {
+    if (lock_ != nullptr) {
+      lock_->Enter();
+    }
+  }
+  ~ScopedLock() {
+    if (lock_ != nullptr) {
+      lock_->Leave();
+    }
+  }
+  ScopedLock(const ScopedLock&) = delete;
+  ScopedLock& operator=(const ScopedLock&) = delete;
+  ScopedLock(ScopedLock&&) = delete;
+  ScopedLock& operator=(ScopedLock&&) = delete;
+
+ private:
+  platform::Lock* lock_;
+};
+
+}  // namespace kelvo
+
+#endif  // KELVO_CORE_SCOPED_LOCK_H_

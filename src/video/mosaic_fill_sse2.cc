@@ -1,0 +1,91 @@
+// SSE2 row kernel of the mosaic: whole blocks are written as 16-byte stores of the
+// replicated macro-pixel; the frame rows need not be aligned.
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "video/mosaic_fill.h"
+
+namespace kelvo::video {
+namespace {
+
+// Y0 U Y1 V read as one little-endian word, returned as Y0 U Y0 V.
+inline std::uint32_t BlockColour(const std::uint8_t* p) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, p, sizeof value);
+  return (value & 0xFF00FFFFu) | ((value & 0xFFu) << 16);
+}
+
+inline void StoreMacroPixels(std::uint8_t* p, std::uint32_t colour, std::ptrdiff_t pixels) {
+  for (std::ptrdiff_t i = 0; i < pixels; i += 2) {
+    std::memcpy(p + i * 2, &colour, sizeof colour);
+  }
+}
+
+inline __m128i Splat(std::uint32_t colour) { return _mm_set1_epi32(static_cast<int>(colour)); }
+
+// Level 1: two neighbouring 4-pixel blocks per 16-byte store.
+void FillRow4(std::uint8_t* row, int width) {
+  std::ptrdiff_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    std::uint8_t* p = row + x * 2;
+    const auto left = static_cast<int>(BlockColour(p));
+    const auto right = static_cast<int>(BlockColour(p + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set_epi32(right, right, left, left));
+  }
+  if (x + 4 <= width) {
+    std::uint8_t* p = row + x * 2;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), Splat(BlockColour(p)));
+    x += 4;
+  }
+  if (x < width) {
+    std::uint8_t* p = row + x * 2;
+    StoreMacroPixels(p, BlockColour(p), width - x);
+  }
+}
+
+// Blocks of 8 to 32 pixels: one to four 16-byte stores per block.
+template <int kBlock>
+void FillRowWide(std::uint8_t* row, int width) {
+  constexpr int kStores = kBlock / 8;
+  std::ptrdiff_t x = 0;
+  for (; x + kBlock <= width; x += kBlock) {
+    std::uint8_t* p = row + x * 2;
+    const __m128i colour = Splat(BlockColour(p));
+    for (int s = 0; s < kStores; ++s) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + s * 16), colour);
+    }
+  }
+  if (x < width) {
+    std::uint8_t* p = row + x * 2;
+    StoreMacroPixels(p, BlockColour(p), width - x);
+  }
+}
+
+}  // namespace
+
+void MosaicFillRowSse2(std::uint8_t* row, int width, int block) {
+  switch (block) {
+    case 4:
+      FillRow4(row, width);
+      return;
+    case 8:
+      FillRowWide<8>(row, width);
+      return;
+    case 16:
+      FillRowWide<16>(row, width);
+      return;
+    case 24:
+      FillRowWide<24>(row, width);
+      return;
+    case 32:
+      FillRowWide<32>(row, width);
+      return;
+    default:
+      MosaicFillRowScalar(row, width, block);
+      return;
+  }
+}
+
+}  // namespace kelvo::video

@@ -1,0 +1,122 @@
+#include "video/mosaic_overlay.h"
+
+#include <cstring>
+
+#include "core/scoped_lock.h"
+#include "kelvo/codes.h"
+#include "video/mosaic_fill.h"
+
+namespace kelvo {
+
+void CKelvoOverlayMosaic::SetFrameSize(std::int32_t width, std::int32_t height) {
+  ScopedLock guard(&lock_);
+  width_ = width;
+  height_ = height;
+  UpdateEffectiveRegion();
+}
+
+void CKelvoOverlayMosaic::UpdateEffectiveRegion() {
+  if (width_ == 0 || height_ == 0) {
+    return;  // the region is clipped once the frame size is known
+  }
+  Region clipped;
+  clipped.left = requested_.left & ~1;
+  if (clipped.left < 0) {
+    clipped.left = 0;
+  }
+  clipped.top = requested_.top < 0 ? 0 : requested_.top;
+  clipped.right = requested_.right | 1;
+  // The last whole macro-pixel: an odd frame width ends in half a macro-pixel, which the
+  // four-byte block writes would overrun.
+  const std::int32_t last_column = (width_ & ~1) - 1;
+  if (clipped.right > last_column) {
+    clipped.right = last_column;
+  }
+  clipped.bottom = requested_.bottom > height_ - 1 ? height_ - 1 : requested_.bottom;
+  effective_ = clipped;
+  region_valid_ = clipped.left <= clipped.right && clipped.top <= clipped.bottom;
+}
+
+std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
+  if (record == nullptr) {
+    return RESULT_E_POINTER;
+  }
+  ScopedLock guard(&lock_);
+  switch (code) {
+    case PARAM_CONTENT: {
+      MosaicRegion region;
+      std::memcpy(&region, record, sizeof region);
+      requested_ = Region{region.left, region.top, region.right, region.bottom};
+      level_ = region.level;
+      UpdateEffectiveRegion();
+      return RESULT_OK;
+    }
+    case PARAM_DURATION: {
+      std::int32_t seconds = 0;
+      std::memcpy(&seconds, record, sizeof seconds);
+      display_time_.SetDuration(seconds);
+      return RESULT_OK;
+    }
+    case PARAM_LAYOUT: {
+      OverlayLayout layout;
+      std::memcpy(&layout, record, sizeof layout);
+      display_time_.SetShown(layout.show);
+      return RESULT_OK;
+    }
+    default:
+      return RESULT_NOT_HANDLED;
+  }
+}
+
+std::int32_t CKelvoOverlayMosaic::GetParam(std::uint32_t code, void* record) {
+  if (record == nullptr) {
+    return RESULT_E_POINTER;
+  }
+  ScopedLock guard(&lock_);
+  switch (code) {
+    case PARAM_DURATION: {
+      const std::int32_t remaining = display_time_.Remaining();
+      std::memcpy(record, &remaining, sizeof remaining);
+      return RESULT_OK;
+    }
+    case PARAM_LAYOUT: {
+      const std::int32_t shown = display_time_.shown();
+      std::memcpy(record, &shown, sizeof shown);
+      return RESULT_OK;
+    }
+    case PARAM_LOCK: {
+      KelvoLockObject* lock = lock_.Native();
+      std::memcpy(record, &lock, sizeof lock);
+      return RESULT_OK;
+    }
+    default:
+      return RESULT_NOT_HANDLED;
+  }
+}
+
+std::int32_t CKelvoOverlayMosaic::Process(void* data, void* /*data2*/, std::int32_t stride,
+                                          std::int32_t /*extra*/) {
+  if (data == nullptr) {
+    return RESULT_OK;
+  }
+  // Shown and the region are read under the lock: SetParam may change them on another thread.
+  ScopedLock guard(&lock_);
+  if (display_time_.shown() == 0 || !region_valid_) {
+    return RESULT_OK;
+  }
+  if (display_time_.Expire()) {
+    return RESULT_OK;
+  }
+  const int block = video::MosaicBlockSize(level_);
+  // Rows shorter than the frame width would make the region's rows overlap.
+  if (block == 0 || stride < 2 * static_cast<std::int64_t>(width_)) {
+    return RESULT_OK;
+  }
+  const video::MosaicArea area{effective_.left, effective_.top,
+                               effective_.right - effective_.left + 1,
+                               effective_.bottom - effective_.top + 1};
+  video::MosaicFill(static_cast<std::uint8_t*>(data), stride, area, block);
+  return RESULT_OK;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,165 @@
+// Calls every slot of a mosaic the way a host built with MSVC does: through the object's
+// table of function pointers, the object's address passed first, slot 0 being the scalar
+// deleting destructor.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kelvo/kelvo.h"
+
+namespace {
+
+using DeletingDestructor = void* (*)(void* self, unsigned int flags);
+using SetTagSlot = void (*)(void* self, std::int32_t tag);
+using SetFrameSizeSlot = void (*)(void* self, std::int32_t width, std::int32_t height);
+using ReservedSlot = std::int32_t (*)(void* self);
+using ParamSlot = std::int32_t (*)(void* self, std::uint32_t code, void* record);
+using ProcessSlot = std::int32_t (*)(void* self, void* data, void* data2, std::int32_t stride,
+                                     std::int32_t extra);
+
+struct MsvcProcessorTable {
+  DeletingDestructor destructor;
+  SetTagSlot set_tag;
+  SetFrameSizeSlot set_frame_size;
+  ReservedSlot reserved_a;
+  ReservedSlot reserved_b;
+  ReservedSlot reserved_c;
+  ParamSlot get_param;
+  ParamSlot set_param;
+  ReservedSlot reserved_d;
+  ProcessSlot process;
+};
+
+using CreateFunction = void* (*)(std::int32_t* type);
+
+class MsvcHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = LoadLibraryW(L"kelvo.dll");
+    ASSERT_NE(module_, nullptr);
+    create_ = reinterpret_cast<CreateFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module_, "CreateVideoProcessor")));
+    ASSERT_NE(create_, nullptr);
+  }
+  void TearDown() override {
+    if (module_ != nullptr) {
+      FreeLibrary(module_);
+    }
+  }
+
+  void* Create(std::int32_t code) { return create_(&code); }
+  static const MsvcProcessorTable& Table(void* object) {
+    return **static_cast<MsvcProcessorTable**>(object);
+  }
+
+  HMODULE module_ = nullptr;
+  CreateFunction create_ = nullptr;
+};
+
+TEST_F(MsvcHost, ExportsPlainNames) {
+  EXPECT_NE(GetProcAddress(module_, "CreateVideoProcessor"), nullptr);
+  EXPECT_NE(GetProcAddress(module_, "DllMain"), nullptr);
+}
+
+TEST_F(MsvcHost, EverySlotAnswersAsSpecified) {
+  void* mosaic = Create(TYPE_MOSAIC);
+  ASSERT_NE(mosaic, nullptr);
+  const MsvcProcessorTable& table = Table(mosaic);
+
+  table.set_tag(mosaic, 77);
+  table.set_frame_size(mosaic, 16, 4);
+  EXPECT_EQ(table.reserved_a(mosaic), 0);
+  EXPECT_EQ(table.reserved_b(mosaic), 0);
+  EXPECT_EQ(table.reserved_c(mosaic), 0);
+  EXPECT_EQ(table.reserved_d(mosaic), 0);
+
+  MosaicRegion region{0, 0, 0, 15, 3, 1};
+  EXPECT_EQ(table.set_param(mosaic, PARAM_CONTENT, &region), 0);
+  std::int32_t endless = DURATION_ENDLESS;
+  EXPECT_EQ(table.set_param(mosaic, PARAM_DURATION, &endless), 0);
+  EXPECT_EQ(table.set_param(mosaic, PARAM_DURATION, nullptr), E_POINTER);
+  EXPECT_EQ(table.set_param(mosaic, PARAM_STYLE, &endless), 1);
+
+  std::int32_t remaining = 0;
+  EXPECT_EQ(table.get_param(mosaic, PARAM_DURATION, &remaining), 0);
+  EXPECT_EQ(remaining, -1);
+  std::int32_t shown = 0;
+  EXPECT_EQ(table.get_param(mosaic, PARAM_LAYOUT, &shown), 0);
+  EXPECT_EQ(shown, 1);
+  void* lock = nullptr;
+  EXPECT_EQ(table.get_param(mosaic, PARAM_LOCK, &lock), 0);
+  EXPECT_NE(lock, nullptr);
+  EXPECT_EQ(table.get_param(mosaic, PARAM_BOUNDS, &lock), 1);
+  EXPECT_EQ(table.get_param(mosaic, PARAM_LOCK, nullptr), E_POINTER);
+
+  // A 16 x 4 frame: at level 1 each 4 x 4 block takes its top-left colour.
+  std::vector<std::uint8_t> frame(16 * 2 * 4);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    frame[i] = static_cast<std::uint8_t>(i);
+  }
+  EXPECT_EQ(table.process(mosaic, frame.data(), frame.data(), 32, 32), 0);
+  for (int y = 0; y < 4; ++y) {
+    for (int block = 0; block < 4; ++block) {
+      for (int pair = 0; pair < 2; ++pair) {
+        const std::uint8_t* p = &frame[y * 32 + block * 8 + pair * 4];
+        EXPECT_EQ(p[0], block * 8);
+        EXPECT_EQ(p[1], block * 8 + 1);
+        EXPECT_EQ(p[2], block * 8);
+        EXPECT_EQ(p[3], block * 8 + 3);
+      }
+    }
+  }
+
+  EXPECT_EQ(table.destructor(mosaic, 1), mosaic);
+}
+
+// Bytes in use on the C runtime's heap, which kelvo.dll and this program share (msvcrt.dll).
+std::size_t HeapBytesInUse() {
+  _HEAPINFO entry{};
+  std::size_t total = 0;
+  while (_heapwalk(&entry) == _HEAPOK) {
+    if (entry._useflag == _USEDENTRY) {
+      total += entry._size;
+    }
+  }
+  return total;
+}
+
+// The heap after making and destroying many mosaics with destroy: a leak of the objects
+// would add more than 20 MB.
+template <class Destroy>
+void ExpectNoGrowth(CreateFunction create, Destroy destroy) {
+  std::int32_t code = TYPE_MOSAIC_LONG;
+  for (int i = 0; i < 1000; ++i) {
+    destroy(create(&code));
+  }
+  const std::size_t before = HeapBytesInUse();
+  for (int i = 0; i < 200000; ++i) {
+    void* mosaic = create(&code);
+    ASSERT_NE(mosaic, nullptr);
+    destroy(mosaic);
+  }
+  const std::size_t after = HeapBytesInUse();
+  EXPECT_LT(after, before + 4 * 1024 * 1024) << before << " -> " << after;
+}
+
+TEST_F(MsvcHost, DeletingDestructorFreesTheObject) {
+  ExpectNoGrowth(create_,
+                 [](void* mosaic) { ASSERT_EQ(Table(mosaic).destructor(mosaic, 1), mosaic); });
+}
+
+// delete through the interface goes through slot 0 as well. GCC warns about the missing
+// virtual destructor without noticing the interface's destroying operator delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+TEST_F(MsvcHost, DeleteThroughTheInterfaceFreesTheObject) {
+  ExpectNoGrowth(create_,
+                 [](void* mosaic) { delete static_cast<CKelvoBaseVideoProcessor*>(mosaic); });
+}
+#pragma GCC diagnostic pop
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kelvo/kelvo.h"
+#include "video/mosaic_overlay.h"
+
+namespace kelvo {
+namespace {
+
+TEST(CreateVideoProcessor, MosaicCodesGiveAMosaic) {
+  for (std::int32_t code : {TYPE_MOSAIC, TYPE_MOSAIC_LONG}) {
+    std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
+    ASSERT_NE(processor, nullptr) << code;
+    EXPECT_NE(dynamic_cast<CKelvoOverlayMosaic*>(processor.get()), nullptr) << code;
+  }
+}
+
+TEST(CreateVideoProcessor, CodesOutsideTheTableGiveNull) {
+  for (std::int32_t code : {8, 0x20000009, -1, 0x20000000, 0x7fffffff}) {
+    EXPECT_EQ(CreateVideoProcessor(&code), nullptr) << code;
+  }
+  EXPECT_EQ(CreateVideoProcessor(nullptr), nullptr);
+}
+
+TEST(CreateVideoProcessor, EachCallGivesANewObject) {
+  std::int32_t code = TYPE_MOSAIC;
+  std::unique_ptr<CKelvoBaseVideoProcessor> first(CreateVideoProcessor(&code));
+  std::unique_ptr<CKelvoBaseVideoProcessor> second(CreateVideoProcessor(&code));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first.get(), second.get());
+}
+
+}  // namespace
+}  // namespace kelvo
