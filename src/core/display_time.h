@@ -17,7 +17,7 @@ class DisplayTime {
   void SetDuration(std::int32_t seconds);
   // PARAM_DURATION read back: 0 hidden, -1 endless, otherwise the seconds left, which are 0
   // or negative once the time is up and no expiry test has hidden the overlay yet.
-  std::int32_t Remaining() const;
+  [[nodiscard]] std::int32_t Remaining() const;
   // A show flag of a layout or style record: shown := value; 0 also clears the expiry and
   // the endless flag.
   void SetShown(std::int32_t value);
@@ -25,9 +25,9 @@ class DisplayTime {
   // (nothing is to be drawn).
   bool Expire();
 
-  std::int32_t shown() const { return shown_; }
-  bool endless() const { return endless_ != 0; }
-  std::uint32_t expiry() const { return expiry_; }
+  [[nodiscard]] std::int32_t shown() const { return shown_; }
+  [[nodiscard]] bool endless() const { return endless_ != 0; }
+  [[nodiscard]] std::uint32_t expiry() const { return expiry_; }
 
  private:
   std::int32_t shown_ = 0;

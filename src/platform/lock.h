@@ -26,7 +26,7 @@ class Lock {
  private:
   // Storage for the platform object, which overlay code must not see the definition of.
   static constexpr std::size_t kStorageSize = 64;
-  alignas(16) unsigned char storage_[kStorageSize];
+  alignas(16) unsigned char storage_[kStorageSize] = {};
 };
 
 }  // namespace kelvo::platform

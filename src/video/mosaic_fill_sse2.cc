@@ -26,7 +26,7 @@ inline void StoreMacroPixels(std::uint8_t* p, std::uint32_t colour, std::ptrdiff
 inline __m128i Splat(std::uint32_t colour) { return _mm_set1_epi32(static_cast<int>(colour)); }
 
 // Level 1: two neighbouring 4-pixel blocks per 16-byte store.
-void FillRow4(std::uint8_t* row, int width) {
+void FillRow4(std::uint8_t* row, std::ptrdiff_t width) {
   std::ptrdiff_t x = 0;
   for (; x + 8 <= width; x += 8) {
     std::uint8_t* p = row + x * 2;
@@ -47,13 +47,13 @@ void FillRow4(std::uint8_t* row, int width) {
 
 // Blocks of 8 to 32 pixels: one to four 16-byte stores per block.
 template <int kBlock>
-void FillRowWide(std::uint8_t* row, int width) {
+void FillRowWide(std::uint8_t* row, std::ptrdiff_t width) {
   constexpr int kStores = kBlock / 8;
   std::ptrdiff_t x = 0;
   for (; x + kBlock <= width; x += kBlock) {
     std::uint8_t* p = row + x * 2;
     const __m128i colour = Splat(BlockColour(p));
-    for (int s = 0; s < kStores; ++s) {
+    for (std::ptrdiff_t s = 0; s < kStores; ++s) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(p + s * 16), colour);
     }
   }

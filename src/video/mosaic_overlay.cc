@@ -44,7 +44,7 @@ std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
   ScopedLock guard(&lock_);
   switch (code) {
     case PARAM_CONTENT: {
-      MosaicRegion region;
+      MosaicRegion region{};
       std::memcpy(&region, record, sizeof region);
       requested_ = Region{region.left, region.top, region.right, region.bottom};
       level_ = region.level;
@@ -58,7 +58,7 @@ std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
       return RESULT_OK;
     }
     case PARAM_LAYOUT: {
-      OverlayLayout layout;
+      OverlayLayout layout{};
       std::memcpy(&layout, record, sizeof layout);
       display_time_.SetShown(layout.show);
       return RESULT_OK;
@@ -85,8 +85,8 @@ std::int32_t CKelvoOverlayMosaic::GetParam(std::uint32_t code, void* record) {
       return RESULT_OK;
     }
     case PARAM_LOCK: {
-      KelvoLockObject* lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof lock);
+      KelvoLockObject* const lock = lock_.Native();
+      std::memcpy(record, &lock, sizeof(KelvoLockObject*));
       return RESULT_OK;
     }
     default:
