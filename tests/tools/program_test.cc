@@ -1,0 +1,321 @@
+// kelvo-overlay run as a user runs it: a separate process with arguments, pipes and files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include "child_process.h"
+#include "ffmpeg_pointers.h"
+#include "yuyv_blocks.h"
+
+namespace kelvo_overlay {
+namespace {
+
+using testing::ChildResult;
+using testing::FirstUnevenBlock;
+using testing::PixelArea;
+
+ChildResult RunTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
+  return testing::RunChild(KELVO_OVERLAY_PROGRAM, arguments, input);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const std::uint8_t* Bytes(const std::string& text) {
+  return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+// The frames and size of the video stream of a file, decoded with FFmpeg.
+struct DecodedVideo {
+  int frames = 0;
+  int width = 0;
+  int height = 0;
+};
+
+DecodedVideo Decode(const std::filesystem::path& path) {
+  AVFormatContext* opened = nullptr;
+  if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) {
+    ADD_FAILURE() << "libavformat cannot open " << path;
+    return {};
+  }
+  const InputContainerPointer container(opened);
+  EXPECT_GE(avformat_find_stream_info(container.get(), nullptr), 0);
+  const AVCodec* codec = nullptr;
+  const int stream_index =
+      av_find_best_stream(container.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  if (stream_index < 0) {
+    ADD_FAILURE() << "no video stream in " << path;
+    return {};
+  }
+  const CodecContextPointer decoder(avcodec_alloc_context3(codec));
+  EXPECT_GE(
+      avcodec_parameters_to_context(decoder.get(), container->streams[stream_index]->codecpar), 0);
+  EXPECT_GE(avcodec_open2(decoder.get(), codec, nullptr), 0);
+  const PacketPointer packet = AllocatePacket();
+  const FramePointer frame = AllocateFrame();
+  DecodedVideo video;
+  bool draining = false;
+  while (true) {
+    const int received = avcodec_receive_frame(decoder.get(), frame.get());
+    if (received >= 0) {
+      ++video.frames;
+      video.width = frame->width;
+      video.height = frame->height;
+      continue;
+    }
+    if (received == AVERROR_EOF || draining) {
+      break;
+    }
+    if (av_read_frame(container.get(), packet.get()) < 0) {
+      avcodec_send_packet(decoder.get(), nullptr);
+      draining = true;
+      continue;
+    }
+    if (packet->stream_index == stream_index) {
+      EXPECT_GE(avcodec_send_packet(decoder.get(), packet.get()), 0);
+    }
+    av_packet_unref(packet.get());
+  }
+  return video;
+}
+
+// Expects the run to have failed with the given status and exactly one line on stderr.
+void ExpectOneLineFailure(const ChildResult& result, int exit_status) {
+  EXPECT_EQ(result.exit_status, exit_status) << result.standard_error;
+  const std::string& error = result.standard_error;
+  EXPECT_EQ(error.rfind("kelvo-overlay: ", 0), 0u) << error;
+  ASSERT_FALSE(error.empty());
+  EXPECT_EQ(error.back(), '\n') << error;
+  EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+  EXPECT_EQ(result.standard_output, "");
+}
+
+class KelvoOverlayProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = "/tmp/kelvo-overlay-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  [[nodiscard]] std::string PathOf(const std::string& name) const { return folder_ / name; }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(KelvoOverlayProgram, BadArgumentsExitWithStatusTwoAndOneLine) {
+  const std::string not_video = PathOf("not-video.mp4");
+  std::ofstream(not_video) << "this is text, not video\n";
+  const std::vector<std::vector<std::string>> bad_command_lines = {
+      {},
+      {"--bogus", "-o", "-"},
+      {"-o"},
+      {"--size", "65x32", "-o", "-"},
+      {"--mosaic", "1,2,3", "-o", "-"},
+      {"--fps", "many", "-o", "-"},
+      {"--size", "64x32", "--mosaic", "64,0,70,10,1", "-o", "-"},
+      {"-i", PathOf("missing.mp4"), "-o", "-"},
+      {"-i", not_video, "-o", "-"},
+      {"-o", PathOf("no-such-folder/out.mp4")},
+      {"-o", PathOf("out.unknown-extension")},
+      {"-o", PathOf("image.png")},
+      {"--size", "64x33", "-o", PathOf("odd-height.mp4")},
+      {"--still", "1", PathOf("no-such-folder/still.png")},
+      {"--size", "64x32", "-o", "-", "--still", "1", folder_.string()},
+  };
+  for (const std::vector<std::string>& arguments : bad_command_lines) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    ExpectOneLineFailure(RunTool(arguments), 2);
+  }
+}
+
+TEST_F(KelvoOverlayProgram, AStillFileMadeBeforeABadArgumentIsRemoved) {
+  const std::string still = PathOf("still.png");
+  ExpectOneLineFailure(
+      RunTool({"--size", "64x32", "--still", "1", still, "-o", PathOf("missing/out.mp4")}), 2);
+  EXPECT_FALSE(std::filesystem::exists(still));
+}
+
+TEST_F(KelvoOverlayProgram, RawInputEndingInsideAFrameExitsWithStatusOne) {
+  const std::string frame_and_a_half(16 + 8, '\x50');  // frames of 4x2 are 16 bytes
+  const ChildResult result = RunTool({"-i", "-", "--size", "4x2", "-o", "-"}, frame_and_a_half);
+  EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+  EXPECT_EQ(result.standard_output.size(), 16u);
+  EXPECT_NE(result.standard_error.find("inside a frame"), std::string::npos)
+      << result.standard_error;
+  EXPECT_EQ(result.standard_error.find('\n'), result.standard_error.size() - 1);
+}
+
+TEST_F(KelvoOverlayProgram, InputEndingBeforeTheStillFrameExitsWithStatusOne) {
+  const std::string still = PathOf("late.png");
+  const ChildResult result = RunTool({"-i", "-", "--size", "4x2", "--still", "5", still},
+                                     std::string(std::size_t{2} * 16, '\x50'));
+  EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+  EXPECT_NE(result.standard_error.find("before frame 5"), std::string::npos)
+      << result.standard_error;
+  EXPECT_FALSE(std::filesystem::exists(still));
+}
+
+TEST_F(KelvoOverlayProgram, RawOutputHoldsFlatMosaicBlocks) {
+  const int width = 64;
+  const int height = 32;
+  const std::size_t frame_bytes = std::size_t{2} * width * height;
+  const ChildResult result =
+      RunTool({"--size", "64x32", "--frames", "3", "--mosaic", "0,0,63,31,1", "-o", "-"});
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  ASSERT_EQ(result.standard_output.size(), 3 * frame_bytes);
+  for (std::size_t frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(FirstUnevenBlock(Bytes(result.standard_output) + frame * frame_bytes, width,
+                               PixelArea{0, 0, width, height}, 4),
+              "")
+        << "frame " << frame;
+  }
+
+  // The same frames without the mosaic have detail inside the blocks, and move.
+  const ChildResult plain = RunTool({"--size", "64x32", "--frames", "3", "-o", "-"});
+  ASSERT_EQ(plain.exit_status, 0) << plain.standard_error;
+  ASSERT_EQ(plain.standard_output.size(), 3 * frame_bytes);
+  EXPECT_NE(
+      FirstUnevenBlock(Bytes(plain.standard_output), width, PixelArea{0, 0, width, height}, 4), "");
+  EXPECT_NE(plain.standard_output.substr(0, frame_bytes),
+            plain.standard_output.substr(frame_bytes, frame_bytes));
+}
+
+TEST_F(KelvoOverlayProgram, RawInputIsChangedOnlyInsideTheMosaic) {
+  const int width = 16;
+  const int height = 8;
+  const std::size_t frame_bytes = std::size_t{2} * width * height;
+  std::string input(2 * frame_bytes, '\0');
+  std::mt19937 random(99);
+  for (char& byte : input) {
+    byte = static_cast<char>(random());
+  }
+  const ChildResult result =
+      RunTool({"-i", "-", "--size", "16x8", "--mosaic", "4,0,11,3,1", "-o", "-"}, input);
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  ASSERT_EQ(result.standard_output.size(), input.size());
+  for (std::size_t frame = 0; frame < 2; ++frame) {
+    const std::uint8_t* const out = Bytes(result.standard_output) + frame * frame_bytes;
+    const std::uint8_t* const in = Bytes(input) + frame * frame_bytes;
+    EXPECT_EQ(FirstUnevenBlock(out, width, PixelArea{4, 0, 8, 4}, 4), "");
+    EXPECT_NE(FirstUnevenBlock(in, width, PixelArea{4, 0, 8, 4}, 4), "");
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; x += 2) {
+        if (x >= 4 && x < 12 && y < 4) {
+          continue;
+        }
+        const std::size_t at = std::size_t{2} * (static_cast<std::size_t>(y) * width + x);
+        for (std::size_t byte = at; byte < at + 4; ++byte) {
+          ASSERT_EQ(out[byte], in[byte]) << "frame " << frame << " pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(KelvoOverlayProgram, StillWritesAPngOfTheFrameSize) {
+  const std::string still = PathOf("x.png");
+  const ChildResult result = RunTool(
+      {"--size", "64x32", "--frames", "3", "--mosaic", "0,0,31,15,2", "--still", "1", still});
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  const std::string png = ReadFile(still);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // The IHDR chunk comes first: width and height as big-endian 32-bit numbers.
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x40\0\0\0\x20", 8));
+}
+
+TEST_F(KelvoOverlayProgram, VideoFileDecodesBackAndCanBeReadAgain) {
+  const std::string video = PathOf("x.mp4");
+  const std::string still = PathOf("x.png");
+  const ChildResult written = RunTool({"--size", "64x32", "--frames", "5", "--mosaic",
+                                       "8,8,40,24,1", "-o", video, "--still", "2", still});
+  ASSERT_EQ(written.exit_status, 0) << written.standard_error;
+  ASSERT_GT(std::filesystem::file_size(video), 0u);
+  EXPECT_EQ(ReadFile(still).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  const DecodedVideo decoded = Decode(video);
+  EXPECT_EQ(decoded.frames, 5);
+  EXPECT_EQ(decoded.width, 64);
+  EXPECT_EQ(decoded.height, 32);
+
+  // Read back through the tool: every frame, with a mosaic of 8-pixel blocks over it all.
+  const ChildResult read = RunTool({"-i", video, "--mosaic", "0,0,63,31,2", "-o", "-"});
+  ASSERT_EQ(read.exit_status, 0) << read.standard_error;
+  const std::size_t frame_bytes = std::size_t{2} * 64 * 32;
+  ASSERT_EQ(read.standard_output.size(), 5 * frame_bytes);
+  for (std::size_t frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(FirstUnevenBlock(Bytes(read.standard_output) + frame * frame_bytes, 64,
+                               PixelArea{0, 0, 64, 32}, 8),
+              "")
+        << "frame " << frame;
+  }
+  // --frames limits a file input.
+  const ChildResult limited = RunTool({"-i", video, "--frames", "2", "-o", "-"});
+  ASSERT_EQ(limited.exit_status, 0) << limited.standard_error;
+  EXPECT_EQ(limited.standard_output.size(), 2 * frame_bytes);
+}
+
+TEST_F(KelvoOverlayProgram, RefusesToOverwriteItsInput) {
+  const std::string video = PathOf("in.mp4");
+  ASSERT_EQ(RunTool({"--size", "64x32", "--frames", "2", "-o", video}).exit_status, 0);
+  const std::string before = ReadFile(video);
+  // Another spelling of the same file.
+  const std::string same = (folder_ / "." / "in.mp4").string();
+  ExpectOneLineFailure(RunTool({"-i", video, "-o", same}), 2);
+  ExpectOneLineFailure(RunTool({"-i", video, "--still", "0", same}), 2);
+  EXPECT_EQ(ReadFile(video), before);
+}
+
+TEST_F(KelvoOverlayProgram, ShowsProgressOnlyOnATerminal) {
+  const std::vector<std::string> arguments = {"--size", "64x32", "--frames", "3", "-o", "-"};
+  const ChildResult on_terminal =
+      testing::RunChild(KELVO_OVERLAY_PROGRAM, arguments, {}, testing::ErrorStream::kTerminal);
+  ASSERT_EQ(on_terminal.exit_status, 0) << on_terminal.standard_error;
+  EXPECT_EQ(on_terminal.standard_output.size(), std::size_t{3} * 2 * 64 * 32);
+  // The final count ends the line (the terminal shows the line break as \r\n).
+  EXPECT_NE(on_terminal.standard_error.find("\rframe 3/3, "), std::string::npos)
+      << on_terminal.standard_error;
+  EXPECT_NE(on_terminal.standard_error.find(" fps"), std::string::npos);
+  EXPECT_EQ(on_terminal.standard_error.back(), '\n');
+
+  const ChildResult on_pipe = RunTool(arguments);
+  ASSERT_EQ(on_pipe.exit_status, 0);
+  EXPECT_EQ(on_pipe.standard_error, "");
+}
+
+TEST_F(KelvoOverlayProgram, HelpAndVersion) {
+  const ChildResult help = RunTool({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.standard_error, "");
+  for (const char* option :
+       {"--input", "-i -", "--size", "--fps", "--frames", "--mosaic", "--output", "-o -", "--still",
+        "--verbose", "--help", "--version", "Examples:"}) {
+    EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
+  }
+  const ChildResult version = RunTool({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.standard_output.rfind("kelvo-overlay " KELVO_OVERLAY_VERSION "\n", 0), 0u)
+      << version.standard_output;
+}
+
+}  // namespace
+}  // namespace kelvo_overlay

@@ -1,0 +1,84 @@
+#include "help_text.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libswscale/swscale.h>
+}
+
+namespace kelvo_overlay {
+namespace {
+
+std::string LibraryVersion(const char* name, unsigned version) {
+  return std::string(name) + " " + std::to_string(AV_VERSION_MAJOR(version)) + "." +
+         std::to_string(AV_VERSION_MINOR(version)) + "." +
+         std::to_string(AV_VERSION_MICRO(version));
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return R"(Usage: kelvo-overlay [INPUT] [OVERLAY...] OUTPUT...
+
+Draws Kelvo's overlays into every frame of a video, in the order given, and writes the result.
+Frames are YUY2 (packed 4:2:2: bytes Y0 U Y1 V for each pair of pixels).
+
+Input (the built-in test pattern when none is given):
+  -i, --input FILE    read a video file through FFmpeg; its main video stream is used
+  -i -                read raw YUY2 frames from standard input, rows packed without
+                      padding; needs --size
+  --size WxH          frame size of the test pattern or of raw input, each side 1 to 16384
+                      pixels; the width must be even (default 1280x720)
+  --fps N             frames per second of the test pattern or of raw input, 1 to 1000
+                      (default 25)
+  --frames N          frames of the test pattern (default 150); for the other inputs, the
+                      most frames to process (default: all)
+
+Overlays (each option adds one; repeat them for more):
+  --mosaic LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]
+                      pixelates the rectangle from column LEFT, row TOP to column RIGHT,
+                      row BOTTOM (all included; 0 to 65535) into flat blocks of 4, 8, 16,
+                      24 or 32 pixels for LEVEL 1 to 5. LEFT and RIGHT widen to whole pixel
+                      pairs; parts outside the frame are left out. Shown for SECONDS of
+                      real time from the start, or for good with -1 (the default).
+
+Output (at least one; -o and --still can be given together):
+  -o, --output FILE   write a video file; the container and codec follow the file name
+                      (.mp4: H.264 with libx264 in yuv420p; .mkv, .avi, .webm...: the
+                      container's usual codec)
+  -o -                write raw YUY2 frames to standard output
+  --still N FILE      write frame N (counted from 0) as a PNG image
+
+Other options:
+  -v, --verbose       show FFmpeg's own messages
+  -h, --help          show this help and exit
+  --version           show the version and exit
+
+Values may also be attached with =, as in --size=640x360. Display times run on the real
+clock: a file is written faster than real time, so a timed overlay covers more frames than
+SECONDS x fps. Ctrl-C stops the run and still closes the outputs properly.
+
+Exit status: 0 done, 1 decoding or encoding failed, 2 bad argument, 130 interrupted.
+
+Examples:
+  kelvo-overlay --mosaic 100,100,499,399,3 -o pattern.mp4 --still 60 frame.png
+      the test pattern with a mosaic of 16-pixel blocks, as a video and one frame
+  kelvo-overlay -i input.mkv --mosaic 0,0,319,179,5,10 -o output.mp4
+      pixelates the top-left corner of a video for its first 10 seconds
+  ffmpeg -i in.mp4 -f rawvideo -pix_fmt yuyv422 - |
+    kelvo-overlay -i - --size 1920x1080 --fps 30 --mosaic 800,400,1119,679,4 -o - |
+    ffplay -f rawvideo -pixel_format yuyv422 -video_size 1920x1080 -
+      raw frames through a pipe
+)";
+}
+
+std::string VersionText() {
+  return "kelvo-overlay " KELVO_OVERLAY_VERSION "\n" +
+         LibraryVersion("libavformat", avformat_version()) + ", " +
+         LibraryVersion("libavcodec", avcodec_version()) + ", " +
+         LibraryVersion("libavutil", avutil_version()) + ", " +
+         LibraryVersion("libswscale", swscale_version()) + "\n";
+}
+
+}  // namespace kelvo_overlay

@@ -1,0 +1,342 @@
+#include "options.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <set>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "terminal_text.h"
+
+namespace kelvo_overlay {
+namespace {
+
+enum class OptionId {
+  kHelp,
+  kVersion,
+  kVerbose,
+  kInput,
+  kOutput,
+  kStill,
+  kSize,
+  kFps,
+  kFrames,
+  kMosaic
+};
+
+struct OptionInfo {
+  OptionId id;
+  std::string_view long_name;
+  std::string_view short_name;  // empty when there is none
+  int value_count;
+  bool repeatable;
+  std::string_view value_names;  // for "needs ..." messages
+};
+
+constexpr std::array kOptionTable = {
+    OptionInfo{OptionId::kHelp, "--help", "-h", 0, true, ""},
+    OptionInfo{OptionId::kVersion, "--version", "", 0, true, ""},
+    OptionInfo{OptionId::kVerbose, "--verbose", "-v", 0, true, ""},
+    OptionInfo{OptionId::kInput, "--input", "-i", 1, false, "a file name or -"},
+    OptionInfo{OptionId::kOutput, "--output", "-o", 1, false, "a file name or -"},
+    OptionInfo{OptionId::kStill, "--still", "", 2, false, "a frame number and a file name"},
+    OptionInfo{OptionId::kSize, "--size", "", 1, false, "WIDTHxHEIGHT"},
+    OptionInfo{OptionId::kFps, "--fps", "", 1, false, "a number of frames per second"},
+    OptionInfo{OptionId::kFrames, "--frames", "", 1, false, "a number of frames"},
+    OptionInfo{OptionId::kMosaic, "--mosaic", "", 1, true, "LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]"},
+};
+
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& info : kOptionTable) {
+    if (name == info.long_name || (!info.short_name.empty() && name == info.short_name)) {
+      return &info;
+    }
+  }
+  return nullptr;
+}
+
+// An argument that is an option rather than a value: "-x..." or "--x...", but not "-" (standard
+// input or output) and not a negative number.
+bool LooksLikeOption(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-') {
+    return false;
+  }
+  return !(argument[1] >= '0' && argument[1] <= '9');
+}
+
+// Reads a whole decimal number within [minimum, maximum] into value. Returns an error text
+// ("'x' is not a whole number", "5 is out of range (1 to 4)") or an empty string.
+std::string ParseNumber(std::string_view text, std::int64_t minimum, std::int64_t maximum,
+                        std::int64_t& value) {
+  std::int64_t parsed = 0;
+  const char* const first = text.data();
+  const char* const last = text.data() + text.size();
+  const auto [end, status] = std::from_chars(first, last, parsed);
+  const std::string range =
+      " is out of range (" + std::to_string(minimum) + " to " + std::to_string(maximum) + ")";
+  if (text.empty() || end != last ||
+      (status != std::errc() && status != std::errc::result_out_of_range)) {
+    return Quoted(text) + " is not a whole number";
+  }
+  if (status == std::errc::result_out_of_range) {
+    return Quoted(text) + range;
+  }
+  if (parsed < minimum || parsed > maximum) {
+    return std::to_string(parsed) + range;
+  }
+  value = parsed;
+  return {};
+}
+
+// "WxH" with an even width.
+std::string ParseSize(std::string_view text, FrameSize& size) {
+  const std::size_t separator = text.find_first_of("xX");
+  if (separator == std::string_view::npos) {
+    return Quoted(text) + " is not WIDTHxHEIGHT";
+  }
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::string error = ParseNumber(text.substr(0, separator), 1, kLargestFrameEdge, width);
+  if (!error.empty()) {
+    return "width " + error;
+  }
+  error = ParseNumber(text.substr(separator + 1), 1, kLargestFrameEdge, height);
+  if (!error.empty()) {
+    return "height " + error;
+  }
+  if (width % 2 != 0) {
+    return "width " + std::to_string(width) +
+           " is odd; YUY2 stores pixels in pairs, so the width must be even";
+  }
+  size = FrameSize{static_cast<int>(width), static_cast<int>(height)};
+  return {};
+}
+
+std::string ParseMosaic(std::string_view text, MosaicSpec& mosaic) {
+  constexpr std::array<std::string_view, 6> kNames = {"LEFT",   "TOP",   "RIGHT",
+                                                      "BOTTOM", "LEVEL", "SECONDS"};
+  std::array<std::int64_t, 6> values = {0, 0, 0, 0, 0, -1};
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (count == values.size()) {
+      count = values.size() + 1;
+      break;
+    }
+    std::int64_t minimum = 0;
+    std::int64_t maximum = kLargestCoordinate;
+    if (count == 4) {
+      minimum = 1;
+      maximum = kHighestMosaicLevel;
+    } else if (count == 5) {
+      minimum = -1;
+      maximum = kLongestSeconds;
+    }
+    const std::string error = ParseNumber(item, minimum, maximum, values[count]);
+    if (!error.empty()) {
+      return std::string(kNames[count]) + " " + error;
+    }
+    if (count == 5 && values[count] == 0) {
+      return "SECONDS 0 would never show it; give -1 (endless) or a positive number";
+    }
+    ++count;
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    start = comma + 1;
+  }
+  if (count < 5 || count > values.size()) {
+    return Quoted(text) + " is not LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS] (5 or 6 numbers)";
+  }
+  if (values[2] < values[0]) {
+    return "RIGHT " + std::to_string(values[2]) + " is left of LEFT " + std::to_string(values[0]);
+  }
+  if (values[3] < values[1]) {
+    return "BOTTOM " + std::to_string(values[3]) + " is above TOP " + std::to_string(values[1]);
+  }
+  mosaic = MosaicSpec{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
+                      static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3]),
+                      static_cast<std::int32_t>(values[4]), static_cast<std::int32_t>(values[5])};
+  return {};
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  ParseOutcome Run() {
+    ParseOutcome outcome;
+    outcome.error = ParseArguments(outcome.options);
+    if (outcome.ok() && !outcome.options.show_help && !outcome.options.show_version) {
+      outcome.error = CheckCombination(outcome.options);
+    }
+    return outcome;
+  }
+
+ private:
+  std::string ParseArguments(Options& options) {
+    std::size_t index = 0;
+    while (index < arguments_.size()) {
+      const std::string_view argument = arguments_[index++];
+      if (!LooksLikeOption(argument)) {
+        return "unexpected argument " + Quoted(argument) + "; options start with - or --";
+      }
+      std::string_view name = argument;
+      std::optional<std::string_view> attached;
+      if (argument.starts_with("--")) {
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string_view::npos) {
+          name = argument.substr(0, equals);
+          attached = argument.substr(equals + 1);
+        }
+      }
+      const OptionInfo* const info = FindOption(name);
+      if (info == nullptr) {
+        return "unknown option " + Quoted(name) + " (see --help)";
+      }
+      if (attached && info->value_count == 0) {
+        return std::string(name) + " takes no value";
+      }
+      if (!info->repeatable && !seen_.insert(info->id).second) {
+        return std::string(name) + " is given more than once";
+      }
+      std::vector<std::string_view> values;
+      if (attached) {
+        values.push_back(*attached);
+      }
+      while (values.size() < static_cast<std::size_t>(info->value_count)) {
+        if (index == arguments_.size() || LooksLikeOption(arguments_[index])) {
+          return std::string(name) + " needs " + std::string(info->value_names);
+        }
+        values.emplace_back(arguments_[index++]);
+      }
+      for (const std::string_view value : values) {
+        if (value.empty()) {
+          return std::string(name) + " needs " + std::string(info->value_names) +
+                 ", not an empty value";
+        }
+      }
+      std::string error = Apply(info->id, name, values, options);
+      if (!error.empty()) {
+        return error;
+      }
+      if (options.show_help || options.show_version) {
+        return {};
+      }
+    }
+    return {};
+  }
+
+  static std::string Apply(OptionId id, std::string_view name,
+                           std::span<const std::string_view> values, Options& options) {
+    const std::string prefix = std::string(name) + " ";
+    std::string error;
+    switch (id) {
+      case OptionId::kHelp:
+        options.show_help = true;
+        break;
+      case OptionId::kVersion:
+        options.show_version = true;
+        break;
+      case OptionId::kVerbose:
+        options.verbose = true;
+        break;
+      case OptionId::kInput:
+        if (values[0] == "-") {
+          options.input_kind = InputKind::kStandardInput;
+        } else {
+          options.input_kind = InputKind::kFile;
+          options.input_path = values[0];
+        }
+        break;
+      case OptionId::kOutput:
+        options.output_path = values[0];
+        break;
+      case OptionId::kStill: {
+        StillSpec still;
+        error = ParseNumber(values[0], 0, kMostFrames - 1, still.frame);
+        if (error.empty() && values[1] == "-") {
+          return prefix + "needs a file name for the PNG image, not -";
+        }
+        still.path = values[1];
+        options.still = still;
+        break;
+      }
+      case OptionId::kSize:
+        error = ParseSize(values[0], options.size);
+        break;
+      case OptionId::kFps: {
+        std::int64_t fps = 0;
+        error = ParseNumber(values[0], 1, kHighestFramesPerSecond, fps);
+        options.frames_per_second = static_cast<int>(fps);
+        break;
+      }
+      case OptionId::kFrames: {
+        std::int64_t frames = 0;
+        error = ParseNumber(values[0], 1, kMostFrames, frames);
+        options.frame_limit = frames;
+        break;
+      }
+      case OptionId::kMosaic: {
+        MosaicSpec mosaic;
+        error = ParseMosaic(values[0], mosaic);
+        options.overlays.push_back(OverlaySpec{prefix + std::string(values[0]), mosaic});
+        break;
+      }
+    }
+    return error.empty() ? std::string() : prefix + error;
+  }
+
+  std::string CheckCombination(Options& options) const {
+    const bool size_given = seen_.contains(OptionId::kSize);
+    const bool fps_given = seen_.contains(OptionId::kFps);
+    if (options.input_kind == InputKind::kFile) {
+      if (size_given) {
+        return "--size is for the test pattern and -i -; a video file has its own size";
+      }
+      if (fps_given) {
+        return "--fps is for the test pattern and -i -; a video file has its own frame rate";
+      }
+    }
+    if (options.input_kind == InputKind::kFile &&
+        (options.input_path == options.output_path ||
+         (options.still && options.input_path == options.still->path))) {
+      return "the output would overwrite the input file " + Quoted(options.input_path);
+    }
+    if (options.input_kind == InputKind::kStandardInput && !size_given) {
+      return "-i - needs --size WIDTHxHEIGHT: raw YUY2 frames carry no size";
+    }
+    if (options.input_kind == InputKind::kTestPattern && !options.frame_limit) {
+      options.frame_limit = kDefaultTestPatternFrames;
+    }
+    if (options.output_path.empty() && !options.still) {
+      return "nothing to write: give -o FILE, -o - or --still N FILE";
+    }
+    if (options.still) {
+      if (options.frame_limit && options.still->frame >= *options.frame_limit) {
+        return "--still " + std::to_string(options.still->frame) + " is past the last frame (" +
+               std::to_string(*options.frame_limit) + " frames, see --frames)";
+      }
+      if (options.still->path == options.output_path) {
+        return "--still and -o name the same file " + Quoted(options.output_path);
+      }
+    }
+    return {};
+  }
+
+  const std::vector<std::string>& arguments_;
+  std::set<OptionId> seen_;
+};
+
+}  // namespace
+
+ParseOutcome ParseOptions(const std::vector<std::string>& arguments) {
+  return Parser(arguments).Run();
+}
+
+}  // namespace kelvo_overlay

@@ -1,0 +1,60 @@
+#include "overlay_builder.h"
+
+#include <string>
+#include <variant>
+
+#include "tool_error.h"
+
+namespace kelvo_overlay {
+namespace {
+
+std::string SizeText(FrameSize frame) {
+  return std::to_string(frame.width) + "x" + std::to_string(frame.height);
+}
+
+std::unique_ptr<CKelvoBaseVideoProcessor> CreateProcessor(std::int32_t type,
+                                                          const std::string& argument) {
+  std::int32_t code = type;
+  std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
+  if (!processor) {
+    throw RuntimeFailure(argument + ": the library could not create the overlay");
+  }
+  return processor;
+}
+
+void RequireAccepted(std::int32_t result, const std::string& argument, const char* what) {
+  if (result != RESULT_OK) {
+    throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
+                         std::to_string(result) + ")");
+  }
+}
+
+class Builder {
+ public:
+  Builder(const std::string& argument, FrameSize frame) : argument_(argument), frame_(frame) {}
+
+  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MosaicSpec& mosaic) const {
+    if (mosaic.left >= frame_.width || mosaic.top >= frame_.height) {
+      throw BadArgument(argument_ + ": the region lies outside the " + SizeText(frame_) + " frame");
+    }
+    auto processor = CreateProcessor(TYPE_MOSAIC, argument_);
+    processor->SetFrameSize(frame_.width, frame_.height);
+    MosaicRegion region{0, mosaic.left, mosaic.top, mosaic.right, mosaic.bottom, mosaic.level};
+    RequireAccepted(processor->SetParam(PARAM_CONTENT, &region), argument_, "region");
+    std::int32_t seconds = mosaic.seconds;
+    RequireAccepted(processor->SetParam(PARAM_DURATION, &seconds), argument_, "display time");
+    return processor;
+  }
+
+ private:
+  const std::string& argument_;
+  FrameSize frame_;
+};
+
+}  // namespace
+
+std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlaySpec& spec, FrameSize frame) {
+  return std::visit(Builder(spec.argument, frame), spec.parameters);
+}
+
+}  // namespace kelvo_overlay

@@ -1,0 +1,26 @@
+#include "overlay_chain.h"
+
+#include "overlay_builder.h"
+#include "tool_error.h"
+
+namespace kelvo_overlay {
+
+OverlayChain::OverlayChain(const std::vector<OverlaySpec>& specs, FrameSize frame) {
+  overlays_.reserve(specs.size());
+  for (const OverlaySpec& spec : specs) {
+    overlays_.push_back(Overlay{spec.argument, BuildOverlay(spec, frame)});
+  }
+}
+
+void OverlayChain::Process(YuyvFrame& frame) {
+  for (Overlay& overlay : overlays_) {
+    const std::int32_t result =
+        overlay.processor->Process(frame.data(), frame.data(), frame.stride(), frame.stride());
+    if (result < 0) {
+      throw RuntimeFailure(overlay.argument + ": the overlay failed on a frame (result " +
+                           std::to_string(result) + ")");
+    }
+  }
+}
+
+}  // namespace kelvo_overlay

@@ -1,0 +1,21 @@
+#include "test_pattern_source.h"
+
+#include "test_pattern.h"
+
+namespace kelvo_overlay {
+
+TestPatternSource::TestPatternSource(FrameSize size, int frames_per_second,
+                                     std::int64_t frame_count)
+    : format_{size, AVRational{frames_per_second, 1}, AVCOL_SPC_SMPTE170M},
+      frame_count_(frame_count) {}
+
+bool TestPatternSource::Read(YuyvFrame& frame) {
+  if (next_frame_ >= frame_count_) {
+    return false;
+  }
+  RenderTestPattern(next_frame_, format_.size, frame.data(), frame.stride());
+  ++next_frame_;
+  return true;
+}
+
+}  // namespace kelvo_overlay
