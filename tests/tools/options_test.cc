@@ -22,8 +22,8 @@ Options TestPatternDefaults() {
   return options;
 }
 
-OverlaySpec Mosaic(const std::string& argument, MosaicSpec mosaic) {
-  return OverlaySpec{argument, mosaic};
+OverlayRequest Mosaic(const std::string& argument, MosaicRequest mosaic) {
+  return OverlayRequest{argument, mosaic};
 }
 
 class GoodCommandLine : public ::testing::TestWithParam<GoodCase> {};
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"StillAlone",
                  {"--still", "0", "a.png"},
                  [](Options& o) {
-                   o.still = StillSpec{0, "a.png"};
+                   o.still = StillRequest{0, "a.png"};
                  }},
         GoodCase{"VideoFileToVideoFile",
                  {"-i", "in.mp4", "-o", "out.mp4"},
@@ -115,14 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                    o.input_kind = InputKind::kFile;
                    o.input_path = "in.mp4";
                    o.frame_limit = 5;
-                   o.still = StillSpec{4, "s.png"};
+                   o.still = StillRequest{4, "s.png"};
                  }},
         GoodCase{"VideoAndStillTogether",
                  {"--size", "2x1", "-o", "x.mp4", "--still", "149", "x.png"},
                  [](Options& o) {
                    o.size = FrameSize{2, 1};
                    o.output_path = "x.mp4";
-                   o.still = StillSpec{149, "x.png"};
+                   o.still = StillRequest{149, "x.png"};
                  }},
         GoodCase{"HelpEndsParsing",
                  {"--help", "--no-such-option"},

@@ -16,7 +16,7 @@ namespace {
 using testing::FirstUnevenBlock;
 using testing::PixelArea;
 
-OverlaySpec Mosaic(MosaicSpec mosaic) { return OverlaySpec{"--mosaic", mosaic}; }
+OverlayRequest Mosaic(MosaicRequest mosaic) { return OverlayRequest{"--mosaic", mosaic}; }
 
 YuyvFrame RandomFrame(FrameSize size) {
   YuyvFrame frame(size);
@@ -54,8 +54,8 @@ TEST(OverlayChain, DrawsEachMosaicInItsOwnRegionOnly) {
 }
 
 TEST(OverlayChain, RefusesARegionOutsideTheFrame) {
-  for (const MosaicSpec mosaic :
-       {MosaicSpec{64, 0, 70, 10, 1, -1}, MosaicSpec{0, 32, 10, 40, 1, -1}}) {
+  for (const MosaicRequest mosaic :
+       {MosaicRequest{64, 0, 70, 10, 1, -1}, MosaicRequest{0, 32, 10, 40, 1, -1}}) {
     try {
       OverlayChain chain({Mosaic(mosaic)}, FrameSize{64, 32});
       ADD_FAILURE() << "accepted a region at " << mosaic.left << ", " << mosaic.top;

@@ -114,7 +114,7 @@ std::string ParseSize(std::string_view text, FrameSize& size) {
   return {};
 }
 
-std::string ParseMosaic(std::string_view text, MosaicSpec& mosaic) {
+std::string ParseMosaic(std::string_view text, MosaicRequest& mosaic) {
   constexpr std::array<std::string_view, 6> kNames = {"LEFT",   "TOP",   "RIGHT",
                                                       "BOTTOM", "LEVEL", "SECONDS"};
   std::array<std::int64_t, 6> values = {0, 0, 0, 0, 0, -1};
@@ -159,9 +159,10 @@ std::string ParseMosaic(std::string_view text, MosaicSpec& mosaic) {
   if (values[3] < values[1]) {
     return "BOTTOM " + std::to_string(values[3]) + " is above TOP " + std::to_string(values[1]);
   }
-  mosaic = MosaicSpec{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
-                      static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3]),
-                      static_cast<std::int32_t>(values[4]), static_cast<std::int32_t>(values[5])};
+  mosaic =
+      MosaicRequest{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
+                    static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3]),
+                    static_cast<std::int32_t>(values[4]), static_cast<std::int32_t>(values[5])};
   return {};
 }
 
@@ -258,7 +259,7 @@ class Parser {
         options.output_path = values[0];
         break;
       case OptionId::kStill: {
-        StillSpec still;
+        StillRequest still;
         error = ParseNumber(values[0], 0, kMostFrames - 1, still.frame);
         if (error.empty() && values[1] == "-") {
           return prefix + "needs a file name for the PNG image, not -";
@@ -283,9 +284,9 @@ class Parser {
         break;
       }
       case OptionId::kMosaic: {
-        MosaicSpec mosaic;
+        MosaicRequest mosaic;
         error = ParseMosaic(values[0], mosaic);
-        options.overlays.push_back(OverlaySpec{prefix + std::string(values[0]), mosaic});
+        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), mosaic});
         break;
       }
     }

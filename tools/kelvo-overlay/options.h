@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame_size.h"
-#include "overlay_spec.h"
+#include "overlay_request.h"
 
 namespace kelvo_overlay {
 
@@ -27,11 +27,11 @@ inline constexpr std::int32_t kLongestSeconds = 1'000'000;
 enum class InputKind { kTestPattern, kFile, kStandardInput };
 
 // --still N FILE: frame N, counted from 0, written as a PNG image.
-struct StillSpec {
+struct StillRequest {
   std::int64_t frame = 0;
   std::string path;
 
-  bool operator==(const StillSpec&) const = default;
+  bool operator==(const StillRequest&) const = default;
 };
 
 struct Options {
@@ -47,9 +47,9 @@ struct Options {
   std::optional<std::int64_t> frame_limit;
 
   std::string output_path;  // empty: no video output; "-": raw YUY2 to standard output
-  std::optional<StillSpec> still;
+  std::optional<StillRequest> still;
 
-  std::vector<OverlaySpec> overlays;  // in command-line order
+  std::vector<OverlayRequest> overlays;  // in command-line order
 
   bool operator==(const Options&) const = default;
 };

@@ -33,7 +33,7 @@ class Builder {
  public:
   Builder(const std::string& argument, FrameSize frame) : argument_(argument), frame_(frame) {}
 
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MosaicSpec& mosaic) const {
+  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MosaicRequest& mosaic) const {
     if (mosaic.left >= frame_.width || mosaic.top >= frame_.height) {
       throw BadArgument(argument_ + ": the region lies outside the " + SizeText(frame_) + " frame");
     }
@@ -53,8 +53,9 @@ class Builder {
 
 }  // namespace
 
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlaySpec& spec, FrameSize frame) {
-  return std::visit(Builder(spec.argument, frame), spec.parameters);
+std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlayRequest& request,
+                                                       FrameSize frame) {
+  return std::visit(Builder(request.argument, frame), request.parameters);
 }
 
 }  // namespace kelvo_overlay

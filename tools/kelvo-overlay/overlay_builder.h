@@ -7,14 +7,15 @@
 #include <kelvo/kelvo.h>
 
 #include "frame_size.h"
-#include "overlay_spec.h"
+#include "overlay_request.h"
 
 namespace kelvo_overlay {
 
-// A processor for frames of the given size, configured from spec, its display time starting
+// A processor for frames of the given size, configured from request, its display time starting
 // now. Throws ToolError: status 2 when the overlay cannot show in such a frame, 1 when the
 // library refuses it.
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlaySpec& spec, FrameSize frame);
+std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlayRequest& request,
+                                                       FrameSize frame);
 
 }  // namespace kelvo_overlay
 

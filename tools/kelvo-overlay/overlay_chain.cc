@@ -5,10 +5,10 @@
 
 namespace kelvo_overlay {
 
-OverlayChain::OverlayChain(const std::vector<OverlaySpec>& specs, FrameSize frame) {
-  overlays_.reserve(specs.size());
-  for (const OverlaySpec& spec : specs) {
-    overlays_.push_back(Overlay{spec.argument, BuildOverlay(spec, frame)});
+OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame) {
+  overlays_.reserve(requests.size());
+  for (const OverlayRequest& request : requests) {
+    overlays_.push_back(Overlay{request.argument, BuildOverlay(request, frame)});
   }
 }
 

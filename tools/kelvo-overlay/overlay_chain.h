@@ -9,15 +9,15 @@
 #include <kelvo/kelvo.h>
 
 #include "frame_size.h"
-#include "overlay_spec.h"
+#include "overlay_request.h"
 #include "yuyv_frame.h"
 
 namespace kelvo_overlay {
 
 class OverlayChain {
  public:
-  // Builds a processor for each spec (see BuildOverlay); throws ToolError.
-  OverlayChain(const std::vector<OverlaySpec>& specs, FrameSize frame);
+  // Builds a processor for each request (see BuildOverlay); throws ToolError.
+  OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame);
 
   // Draws every overlay into frame, which has the chain's frame size. Throws ToolError when a
   // processor reports a failure.
