@@ -27,12 +27,15 @@ inline __m128i Splat(std::uint32_t colour) { return _mm_set1_epi32(static_cast<i
 
 // Level 1: two neighbouring 4-pixel blocks per 16-byte store.
 void FillRow4(std::uint8_t* row, std::ptrdiff_t width) {
+  const __m128i luma0_mask = _mm_set1_epi32(0x000000FF);
+  const __m128i keep_mask = _mm_set1_epi32(static_cast<int>(0xFF00FFFFu));
   std::ptrdiff_t x = 0;
   for (; x + 8 <= width; x += 8) {
-    std::uint8_t* p = row + x * 2;
-    const auto left = static_cast<int>(BlockColour(p));
-    const auto right = static_cast<int>(BlockColour(p + 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set_epi32(right, right, left, left));
+    auto* p = reinterpret_cast<__m128i*>(row + x * 2);
+    // The first macro-pixel of each block (words 0 and 2), each twice, then Y1 := Y0.
+    const __m128i firsts = _mm_shuffle_epi32(_mm_loadu_si128(p), _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128i y0 = _mm_and_si128(firsts, luma0_mask);
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(firsts, keep_mask), _mm_slli_epi32(y0, 16)));
   }
   if (x + 4 <= width) {
     std::uint8_t* p = row + x * 2;
