@@ -28,11 +28,13 @@ void CKelvoOverlayMosaic::UpdateEffectiveRegion() {
   clipped.right = requested_.right | 1;
   // The last whole macro-pixel: an odd frame width ends in half a macro-pixel, which the
   // four-byte block writes would overrun.
-  const std::int32_t last_column = (width_ & ~1) - 1;
+  // A negative frame size leaves no column or row (and must not overflow): -1 at the least.
+  const std::int32_t last_column = width_ > 0 ? (width_ & ~1) - 1 : -1;
   if (clipped.right > last_column) {
     clipped.right = last_column;
   }
-  clipped.bottom = requested_.bottom > height_ - 1 ? height_ - 1 : requested_.bottom;
+  const std::int32_t last_row = height_ > 0 ? height_ - 1 : -1;
+  clipped.bottom = requested_.bottom > last_row ? last_row : requested_.bottom;
   effective_ = clipped;
   region_valid_ = clipped.left <= clipped.right && clipped.top <= clipped.bottom;
 }

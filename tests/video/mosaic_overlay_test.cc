@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "kelvo/kelvo.h"
@@ -241,6 +242,33 @@ TEST(MosaicOverlay, AZeroFrameSizeKeepsThePreviousClipping) {
   mosaic->SetFrameSize(0, 0);
   SetDuration(*mosaic, DURATION_ENDLESS);
   mosaic->SetFrameSize(32, 16);
+  Frame frame(32, 16);
+  const auto expected = frame.Pixelated({0, 0, 32, 16}, 8);
+  Process(*mosaic, frame);
+  EXPECT_EQ(frame.bytes(), expected);
+}
+
+TEST(MosaicOverlay, NegativeFrameSizesLeaveNothingToDraw) {
+  TestClock clock(1000000);
+  for (auto [width, height] :
+       {std::pair{-2, 16}, std::pair{32, -1}, std::pair{-2147483647 - 1, -2147483647 - 1}}) {
+    auto mosaic = MakeMosaic();
+    mosaic->SetFrameSize(width, height);
+    SetRegion(*mosaic, -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647, 1);
+    SetDuration(*mosaic, DURATION_ENDLESS);
+    Frame frame(32, 16);
+    const auto untouched = frame.bytes();
+    EXPECT_EQ(Process(*mosaic, frame), 0);
+    EXPECT_EQ(frame.bytes(), untouched) << width << "x" << height;
+  }
+}
+
+TEST(MosaicOverlay, ExtremeRegionValuesClipToTheFrame) {
+  TestClock clock(1000000);
+  auto mosaic = MakeMosaic();
+  mosaic->SetFrameSize(32, 16);
+  SetRegion(*mosaic, -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647, 2);
+  SetDuration(*mosaic, DURATION_ENDLESS);
   Frame frame(32, 16);
   const auto expected = frame.Pixelated({0, 0, 32, 16}, 8);
   Process(*mosaic, frame);
