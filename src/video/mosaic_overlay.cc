@@ -27,8 +27,7 @@ void CKelvoOverlayMosaic::UpdateEffectiveRegion() {
   clipped.top = requested_.top < 0 ? 0 : requested_.top;
   clipped.right = requested_.right | 1;
   // The last whole macro-pixel: an odd frame width ends in half a macro-pixel, which the
-  // four-byte block writes would overrun.
-  // A negative frame size leaves no column or row (and must not overflow): -1 at the least.
+  // four-byte block writes would overrun. A negative frame size leaves no column or row.
   const std::int32_t last_column = width_ > 0 ? (width_ & ~1) - 1 : -1;
   if (clipped.right > last_column) {
     clipped.right = last_column;
