@@ -18,7 +18,7 @@ std::string Cut(const std::string& path, std::size_t capacity, char separator) {
   }
   const std::size_t length = CutToFolder(buffer.data(), capacity, separator);
   EXPECT_EQ(buffer[length], 0);
-  return std::string(buffer.data(), length);
+  return {buffer.data(), length};
 }
 
 struct FolderCase {

@@ -97,7 +97,7 @@ TEST(MosaicFill, MatchesTheReferenceOnRandomFrames) {
         ASSERT_EQ(fast[i], original[i]);
         continue;
       }
-      const std::ptrdiff_t position = static_cast<std::ptrdiff_t>(i - offset);
+      const auto position = static_cast<std::ptrdiff_t>(i - offset);
       const std::ptrdiff_t y = position / stride;
       const std::ptrdiff_t byte = position % stride;
       const bool inside = y >= area.top && y < area.top + area.height && byte >= 2 * area.left &&
