@@ -17,12 +17,6 @@ inline std::uint32_t BlockColour(const std::uint8_t* p) {
   return (value & 0xFF00FFFFu) | ((value & 0xFFu) << 16);
 }
 
-inline void StoreMacroPixels(std::uint8_t* p, std::uint32_t colour, std::ptrdiff_t pixels) {
-  for (std::ptrdiff_t i = 0; i < pixels; i += 2) {
-    std::memcpy(p + i * 2, &colour, sizeof colour);
-  }
-}
-
 inline __m128i Splat(std::uint32_t colour) { return _mm_set1_epi32(static_cast<int>(colour)); }
 
 // Level 1: two neighbouring 4-pixel blocks per 16-byte store.
@@ -42,9 +36,9 @@ void FillRow4(std::uint8_t* row, std::ptrdiff_t width) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), Splat(BlockColour(p)));
     x += 4;
   }
+  // A partial block at the right edge is written macro-pixel by macro-pixel.
   if (x < width) {
-    std::uint8_t* p = row + x * 2;
-    StoreMacroPixels(p, BlockColour(p), width - x);
+    MosaicFillRowScalar(row + x * 2, static_cast<int>(width - x), 4);
   }
 }
 
@@ -61,8 +55,7 @@ void FillRowWide(std::uint8_t* row, std::ptrdiff_t width) {
     }
   }
   if (x < width) {
-    std::uint8_t* p = row + x * 2;
-    StoreMacroPixels(p, BlockColour(p), width - x);
+    MosaicFillRowScalar(row + x * 2, static_cast<int>(width - x), kBlock);
   }
 }
 
