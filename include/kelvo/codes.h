@@ -34,6 +34,9 @@ inline constexpr std::uint32_t PARAM_STYLED_OVERLAY = 0x20000008;
 inline constexpr std::uint32_t PARAM_FIXED_OVERLAY = 0x20000009;
 inline constexpr std::uint32_t PARAM_PRESENT_TIME = 0x2000000a;
 inline constexpr std::uint32_t PARAM_MANAGER = 0x2000000b;
+// Kelvo's own extension (kelvo/time_source.h): the record is a KelvoTimeSource. Classes that
+// take no time source answer it with RESULT_NOT_HANDLED, as for any code they do not handle.
+inline constexpr std::uint32_t PARAM_TIME_SOURCE = 0x20001001;
 
 // Result codes. E_POINTER and E_FAIL carry the values of their Windows namesakes.
 inline constexpr std::int32_t RESULT_OK = 0;
@@ -44,10 +47,15 @@ inline constexpr std::int32_t RESULT_OUT_OF_MEMORY = -6;
 inline constexpr std::int32_t RESULT_REJECTED = -7;
 inline constexpr std::int32_t RESULT_E_POINTER = static_cast<std::int32_t>(0x80004003u);
 inline constexpr std::int32_t RESULT_E_FAIL = static_cast<std::int32_t>(0x80004005u);
-#ifndef E_POINTER
-#define E_POINTER RESULT_E_POINTER
+#if defined(_WIN32)
+// The platform's own definitions, so that <windows.h> before or after this header agrees.
+#include <winerror.h>
+#ifndef _HRESULT_DEFINED
+#define _HRESULT_DEFINED
+typedef long HRESULT;  // as winnt.h declares it
 #endif
-#ifndef E_FAIL
+#else
+#define E_POINTER RESULT_E_POINTER
 #define E_FAIL RESULT_E_FAIL
 #endif
 
