@@ -7,5 +7,6 @@
 #include "kelvo/lock_object.h"
 #include "kelvo/processor.h"
 #include "kelvo/records.h"
+#include "kelvo/time_source.h"
 
 #endif  // KELVO_KELVO_H_

@@ -1,13 +1,16 @@
 #include "core/display_time.h"
 
+#include "core/time_source.h"
 #include "platform/clock.h"
 
 namespace kelvo {
 
-std::uint32_t DisplayTime::NowSeconds() {
+std::uint32_t DisplayTime::NowSeconds() const {
   // The tick count is 64 bits wide, so the second scale does not wrap after 49.7 days the
   // way a 32-bit millisecond count does; truncated to 32 bits it wraps after 136 years.
-  return static_cast<std::uint32_t>(platform::TickMilliseconds() / 1000u);
+  const std::uint64_t milliseconds =
+      source_ != nullptr ? source_->TickMilliseconds() : platform::TickMilliseconds();
+  return static_cast<std::uint32_t>(milliseconds / 1000u);
 }
 
 void DisplayTime::SetDuration(std::int32_t seconds) {

@@ -7,10 +7,16 @@
 
 namespace kelvo {
 
+class TimeSource;
+
 class DisplayTime {
  public:
+  // Reads the time from source, which the owning overlay keeps alive beside it; null reads
+  // the platform clock.
+  explicit DisplayTime(const TimeSource* source = nullptr) : source_(source) {}
+
   // The current second on the scale of the expiry: the tick count in whole seconds.
-  static std::uint32_t NowSeconds();
+  [[nodiscard]] std::uint32_t NowSeconds() const;
 
   // PARAM_DURATION: 0 hides; -1 shows for good (the expiry keeps its value); any other n
   // shows until now + n.
@@ -30,6 +36,7 @@ class DisplayTime {
   [[nodiscard]] std::uint32_t expiry() const { return expiry_; }
 
  private:
+  const TimeSource* source_;
   std::int32_t shown_ = 0;
   std::int32_t endless_ = 0;
   std::uint32_t expiry_ = 0;

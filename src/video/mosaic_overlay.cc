@@ -64,6 +64,12 @@ std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
       display_time_.SetShown(layout.show);
       return RESULT_OK;
     }
+    case PARAM_TIME_SOURCE: {
+      KelvoTimeSource source{};
+      std::memcpy(&source, record, sizeof source);
+      time_source_.Set(source);
+      return RESULT_OK;
+    }
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -103,6 +109,11 @@ std::int32_t CKelvoOverlayMosaic::Process(void* data, void* /*data2*/, std::int3
   // Shown and the region are read under the lock: SetParam may change them on another thread.
   ScopedLock guard(&lock_);
   if (display_time_.shown() == 0 || !region_valid_) {
+    return RESULT_OK;
+  }
+  // A frame size of 0 keeps the clipping made for the previous size, but such a frame has no
+  // rows or columns to draw into.
+  if (width_ <= 0 || height_ <= 0) {
     return RESULT_OK;
   }
   if (display_time_.Expire()) {

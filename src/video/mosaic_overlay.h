@@ -6,6 +6,7 @@
 
 #include "core/display_time.h"
 #include "core/processor_impl.h"
+#include "core/time_source.h"
 #include "platform/lock.h"
 
 namespace kelvo {
@@ -36,7 +37,8 @@ class CKelvoOverlayMosaic final : public ProcessorImpl<CKelvoBaseVideoProcessor>
   void UpdateEffectiveRegion();
 
   platform::Lock lock_;
-  DisplayTime display_time_;
+  TimeSource time_source_;
+  DisplayTime display_time_{&time_source_};
   Region requested_;
   std::int32_t level_ = 0;
   Region effective_;

@@ -98,8 +98,9 @@ TEST(MosaicOverlay, ReservedOperationsReturnZero) {
 
 TEST(MosaicOverlay, NullRecordsGiveEPointerWhateverTheCode) {
   auto mosaic = MakeMosaic();
-  for (std::uint32_t code : {PARAM_CONTENT, PARAM_DURATION, PARAM_LAYOUT, PARAM_DEVICE,
-                             PARAM_BOUNDS, PARAM_LOCK, PARAM_STYLE, 0u, 0xffffffffu}) {
+  for (std::uint32_t code :
+       {PARAM_CONTENT, PARAM_DURATION, PARAM_LAYOUT, PARAM_DEVICE, PARAM_BOUNDS, PARAM_LOCK,
+        PARAM_STYLE, PARAM_TIME_SOURCE, 0u, 0xffffffffu}) {
     EXPECT_EQ(mosaic->SetParam(code, nullptr), E_POINTER) << code;
     EXPECT_EQ(mosaic->GetParam(code, nullptr), E_POINTER) << code;
   }
@@ -246,6 +247,38 @@ TEST(MosaicOverlay, AZeroFrameSizeKeepsThePreviousClipping) {
   const auto expected = frame.Pixelated({0, 0, 32, 16}, 8);
   Process(*mosaic, frame);
   EXPECT_EQ(frame.bytes(), expected);
+}
+
+// A size of 0 keeps the clipping of the previous size; the frame itself has the size last
+// given, so nothing is drawn into it.
+TEST(MosaicOverlay, AFrameSizeShrunkToNothingDrawsNothing) {
+  struct Case {
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t stride;
+    std::size_t bytes;
+  };
+  TestClock clock(1000000);
+  for (const Case& c : {Case{64, 0, 136, 136}, Case{0, 18, 8, 8 * 18}}) {
+    auto mosaic = MakeMosaic();
+    mosaic->SetFrameSize(640, 480);
+    SetRegion(*mosaic, 0, 0, 63, 31, 1);
+    SetDuration(*mosaic, DURATION_ENDLESS);
+    mosaic->SetFrameSize(c.width, c.height);
+    std::vector<std::uint8_t> frame(c.bytes);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      frame[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    }
+    const auto untouched = frame;
+    EXPECT_EQ(mosaic->Process(frame.data(), frame.data(), c.stride, c.stride), 0);
+    EXPECT_EQ(frame, untouched) << c.width << "x" << c.height;
+    // The kept clipping applies again once the frame has a size.
+    mosaic->SetFrameSize(32, 16);
+    Frame sized(32, 16);
+    const auto expected = sized.Pixelated({0, 0, 32, 16}, 4);
+    Process(*mosaic, sized);
+    EXPECT_EQ(sized.bytes(), expected);
+  }
 }
 
 TEST(MosaicOverlay, NegativeFrameSizesLeaveNothingToDraw) {
@@ -399,6 +432,67 @@ TEST(MosaicOverlay, TagChangesNothing) {
     EXPECT_EQ(ReadDuration(*mosaic), 9);
   }
   EXPECT_EQ(results[0], results[1]);
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+struct HostClock {
+  std::uint64_t milliseconds = 0;
+  int reads = 0;
+};
+
+std::uint64_t ReadHostClock(void* context) {
+  auto* clock = static_cast<HostClock*>(context);
+  ++clock->reads;
+  return clock->milliseconds;
+}
+
+// Each processor keeps the time source it was given; the platform clock stays for the others.
+TEST(MosaicOverlay, DisplayTimeRunsOnItsOwnTimeSource) {
+  TestClock system(1000000);
+  HostClock host{50000};
+  auto on_host_time = MakeMosaic();
+  auto on_system_time = MakeMosaic();
+  KelvoTimeSource source{&ReadHostClock, nullptr, &host};
+  EXPECT_EQ(on_host_time->SetParam(PARAM_TIME_SOURCE, &source), 0);
+  SetDuration(*on_host_time, 5);
+  SetDuration(*on_system_time, 5);
+  EXPECT_GT(host.reads, 0);
+
+  host.milliseconds = 53999;
+  EXPECT_EQ(ReadDuration(*on_host_time), 2);
+  EXPECT_EQ(ReadDuration(*on_system_time), 5);
+  system.Set(1004000);
+  EXPECT_EQ(ReadDuration(*on_host_time), 2);
+  EXPECT_EQ(ReadDuration(*on_system_time), 1);
+
+  on_host_time->SetFrameSize(32, 16);
+  SetRegion(*on_host_time, 0, 0, 31, 15, 1);
+  host.milliseconds = 55000;
+  Frame frame(32, 16);
+  const auto untouched = frame.bytes();
+  Process(*on_host_time, frame);
+  EXPECT_EQ(frame.bytes(), untouched);
+  EXPECT_EQ(ReadDuration(*on_host_time), 0);
+}
+
+TEST(MosaicOverlay, ATimeSourceWithoutFunctionsRestoresThePlatformClock) {
+  TestClock system(1000000);
+  HostClock host{7000};
+  auto mosaic = MakeMosaic();
+  KelvoTimeSource source{&ReadHostClock, nullptr, &host};
+  mosaic->SetParam(PARAM_TIME_SOURCE, &source);
+  KelvoTimeSource none{nullptr, nullptr, &host};
+  EXPECT_EQ(mosaic->SetParam(PARAM_TIME_SOURCE, &none), 0);
+  const int reads = host.reads;
+  SetDuration(*mosaic, 10);
+  system.Set(1003000);
+  EXPECT_EQ(ReadDuration(*mosaic), 7);
+  EXPECT_EQ(host.reads, reads);
 }
 
 }  // namespace
