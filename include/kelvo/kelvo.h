@@ -8,6 +8,7 @@
 #include "kelvo/lock_object.h"
 #include "kelvo/processor.h"
 #include "kelvo/records.h"
+#include "kelvo/surface.h"
 #include "kelvo/time_source.h"
 
 #endif  // KELVO_KELVO_H_

@@ -7,19 +7,7 @@
 #include <cstdint>
 
 #include "kelvo/lock_object.h"
-
-#if defined(_WIN32)
-struct IDirect3DDevice9;
-struct IDXVAHD_Device;
-struct IDirect3DSurface9;
-using KelvoD3DDevice = IDirect3DDevice9;
-using KelvoHdDevice = IDXVAHD_Device;
-using KelvoSurface = IDirect3DSurface9;
-#else
-struct KelvoD3DDevice;
-struct KelvoHdDevice;
-struct KelvoSurface;
-#endif
+#include "kelvo/surface.h"
 
 // The record of ProcessEx: frame timestamp and duration in 100-nanosecond units.
 struct FrameTiming {
@@ -81,9 +69,6 @@ struct MosaicRegion {
   std::int32_t bottom;
   std::int32_t level;
 };
-
-// Surface format of SurfaceInfo (D3DFMT_A8R8G8B8).
-inline constexpr std::int32_t SURFACE_FORMAT_A8R8G8B8 = 21;
 
 static_assert(sizeof(FrameTiming) == 24);
 static_assert(offsetof(FrameTiming, version) == 0);
