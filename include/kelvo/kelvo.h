@@ -10,5 +10,6 @@
 #include "kelvo/records.h"
 #include "kelvo/surface.h"
 #include "kelvo/time_source.h"
+#include "kelvo/video_records.h"
 
 #endif  // KELVO_KELVO_H_

@@ -1,0 +1,85 @@
+#include "video/bgra_intake.h"
+
+#include <algorithm>
+
+#include "video/percent.h"
+
+namespace kelvo::video {
+namespace {
+
+struct Yuv {
+  int y;
+  int u;
+  int v;
+};
+
+int ClampByte(int value) { return std::clamp(value, 0, 255); }
+
+// One pixel at p (bytes B, G, R, A); the shifts are arithmetic.
+Yuv PixelToYuv(const std::uint8_t* p) {
+  const int b = p[0];
+  const int g = p[1];
+  const int r = p[2];
+  return Yuv{ClampByte(((4207 * r + 8259 * g + 1604 * b) >> 14) + 16),
+             ClampByte(((7196 * b - 4768 * g - 2428 * r) >> 14) + 128),
+             ClampByte(((7196 * r - 6024 * g - 1172 * b) >> 14) + 128)};
+}
+
+}  // namespace
+
+void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+  for (int x = 0; x < width; x += 2) {
+    const Yuv a = PixelToYuv(bgra + static_cast<std::ptrdiff_t>(x) * 4);
+    const Yuv b = x + 1 < width ? PixelToYuv(bgra + static_cast<std::ptrdiff_t>(x + 1) * 4) : a;
+    std::uint8_t* out = yuy2 + static_cast<std::ptrdiff_t>(x) * 2;
+    out[0] = static_cast<std::uint8_t>(a.y);
+    out[1] = static_cast<std::uint8_t>((a.u + b.u + 1) / 2);
+    out[2] = static_cast<std::uint8_t>(b.y);
+    out[3] = static_cast<std::uint8_t>((a.v + b.v + 1) / 2);
+  }
+}
+
+void ExtractAlphaRowScalar(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor) {
+  for (int x = 0; x < width; ++x) {
+    mask[x] =
+        static_cast<std::uint8_t>((bgra[static_cast<std::ptrdiff_t>(x) * 4 + 3] * factor) >> 8);
+  }
+}
+
+int AlphaFactor(std::int32_t transparency) {
+  return (100 - ClampPercent(transparency)) * 256 / 100;
+}
+
+BgraToYuy2RowKernel BestBgraToYuy2RowKernel() {
+#if defined(__SSE2__)
+  return &BgraToYuy2RowSse2;
+#else
+  return &BgraToYuy2RowScalar;
+#endif
+}
+
+AlphaRowKernel BestAlphaRowKernel() {
+#if defined(__SSE2__)
+  return &ExtractAlphaRowSse2;
+#else
+  return &ExtractAlphaRowScalar;
+#endif
+}
+
+void ConvertBgraToYuy2(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int height,
+                       std::uint8_t* yuy2, std::ptrdiff_t destination_pitch,
+                       BgraToYuy2RowKernel kernel) {
+  for (int y = 0; y < height; ++y) {
+    kernel(bgra + y * pitch, yuy2 + y * destination_pitch, width);
+  }
+}
+
+void ExtractAlpha(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int height,
+                  std::int32_t transparency, std::uint8_t* mask, AlphaRowKernel kernel) {
+  const int factor = AlphaFactor(transparency);
+  for (int y = 0; y < height; ++y) {
+    kernel(bgra + y * pitch, mask + static_cast<std::ptrdiff_t>(y) * width, width, factor);
+  }
+}
+
+}  // namespace kelvo::video

@@ -1,0 +1,48 @@
+// Routines for BGRA frames of a foreign stream: conversion to studio-range YUY2 (BT.601,
+// 14-bit fixed point) and extraction of the alpha bytes as a mask plane.
+#ifndef KELVO_VIDEO_BGRA_INTAKE_H_
+#define KELVO_VIDEO_BGRA_INTAKE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kelvo::video {
+
+// Converts width BGRA pixels to YUY2. Each pair of pixels becomes Y(a), the rounded mean of
+// their U, Y(b), the rounded mean of their V. An odd last pixel is paired with itself, so
+// 2 * width rounded up to whole macro-pixels bytes are written; exactly 4 * width are read.
+using BgraToYuy2RowKernel = void (*)(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
+void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
+#if defined(__SSE2__)
+void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
+#endif
+BgraToYuy2RowKernel BestBgraToYuy2RowKernel();
+
+// Writes width mask bytes (A * factor) >> 8 from the alpha bytes of width BGRA pixels, where
+// factor is AlphaFactor of the transparency (0 to 256).
+using AlphaRowKernel = void (*)(const std::uint8_t* bgra, std::uint8_t* mask, int width,
+                                int factor);
+void ExtractAlphaRowScalar(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor);
+#if defined(__SSE2__)
+void ExtractAlphaRowSse2(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor);
+#endif
+AlphaRowKernel BestAlphaRowKernel();
+
+// (100 - t) * 256 / 100 for the transparency t, limited to 0 to 100 first.
+int AlphaFactor(std::int32_t transparency);
+
+// Converts a width x height BGRA image, rows pitch bytes apart, into YUY2 rows
+// destination_pitch bytes apart. A height of 0 or less writes nothing.
+void ConvertBgraToYuy2(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int height,
+                       std::uint8_t* yuy2, std::ptrdiff_t destination_pitch,
+                       BgraToYuy2RowKernel kernel = BestBgraToYuy2RowKernel());
+
+// Extracts the alpha of a width x height BGRA image into a mask plane of pitch width, weighted
+// by the transparency. A height of 0 or less writes nothing.
+void ExtractAlpha(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int height,
+                  std::int32_t transparency, std::uint8_t* mask,
+                  AlphaRowKernel kernel = BestAlphaRowKernel());
+
+}  // namespace kelvo::video
+
+#endif  // KELVO_VIDEO_BGRA_INTAKE_H_

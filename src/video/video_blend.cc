@@ -1,0 +1,67 @@
+#include "video/video_blend.h"
+
+#include "video/percent.h"
+
+namespace kelvo::video {
+
+void MaskedBlendRowScalar(std::uint8_t* frame, const std::uint8_t* image, const std::uint8_t* mask,
+                          int width) {
+  const int pairs_end = 2 * (width & ~1);   // bytes of whole macro-pixels
+  const int groups_end = 2 * (width & ~3);  // bytes of whole groups of four pixels
+  for (int k = 0; k < groups_end; ++k) {
+    const int m = mask[k / 2];
+    frame[k] = static_cast<std::uint8_t>(((frame[k] * (256 - m)) >> 8) + ((image[k] * m) >> 8));
+  }
+  for (int k = groups_end; k < pairs_end; ++k) {
+    const int m = mask[k / 2];
+    frame[k] = static_cast<std::uint8_t>(((255 - m) * frame[k] + m * image[k]) / 255);
+  }
+}
+
+void ConstantBlendRowScalar(std::uint8_t* frame, const std::uint8_t* image, int width, int factor) {
+  const int bytes = 2 * width;
+  for (int k = 0; k < bytes; ++k) {
+    frame[k] =
+        static_cast<std::uint8_t>(((frame[k] * factor) >> 8) + ((image[k] * (256 - factor)) >> 8));
+  }
+}
+
+int ConstantBlendFactor(std::int32_t transparency) {
+  return ClampPercent(transparency) * 256 / 100;
+}
+
+MaskedBlendRowKernel BestMaskedBlendRowKernel() {
+#if defined(__SSE2__)
+  return &MaskedBlendRowSse2;
+#else
+  return &MaskedBlendRowScalar;
+#endif
+}
+
+ConstantBlendRowKernel BestConstantBlendRowKernel() {
+#if defined(__SSE2__)
+  return &ConstantBlendRowSse2;
+#else
+  return &ConstantBlendRowScalar;
+#endif
+}
+
+void BlendMasked(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t* image,
+                 std::ptrdiff_t image_pitch, const std::uint8_t* mask, std::ptrdiff_t mask_pitch,
+                 int width, int height, MaskedBlendRowKernel kernel) {
+  for (int y = 0; y < height; ++y) {
+    kernel(frame + y * stride, image + y * image_pitch, mask + y * mask_pitch, width);
+  }
+}
+
+void BlendConstant(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t* image,
+                   std::ptrdiff_t image_pitch, int width, int height, std::int32_t transparency,
+                   ConstantBlendRowKernel kernel) {
+  // Factor 0 gives the image bytes exactly, so transparency 0 is the copy it should be.
+  const int factor = ConstantBlendFactor(transparency);
+  for (int y = 0; y < height; ++y) {
+    kernel(frame + y * stride, image + y * image_pitch, width, factor);
+  }
+}
+
+}  // namespace kelvo::video

@@ -1,0 +1,184 @@
+#include "video/bgra_intake.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+#include "support/random_bytes.h"
+
+namespace kelvo::video {
+namespace {
+
+using testing::RandomBytes;
+using testing::RandomInt;
+using testing::SameRange;
+
+struct Colour {
+  std::uint8_t b, g, r;
+};
+
+std::vector<BgraToYuy2RowKernel> ConversionKernels() {
+  return {&BgraToYuy2RowScalar, BestBgraToYuy2RowKernel()};
+}
+
+std::vector<AlphaRowKernel> AlphaKernels() {
+  return {&ExtractAlphaRowScalar, BestAlphaRowKernel()};
+}
+
+// A row of pixels, each given colour repeated, with alpha 255.
+std::vector<std::uint8_t> Row(const std::vector<Colour>& colours) {
+  std::vector<std::uint8_t> row;
+  for (const Colour& c : colours) {
+    row.insert(row.end(), {c.b, c.g, c.r, 255});
+  }
+  return row;
+}
+
+TEST(BgraToYuy2, KnownColoursConvertToStudioRange) {
+  struct Case {
+    Colour colour;
+    std::array<std::uint8_t, 3> yuv;
+  };
+  const Case cases[] = {
+      {{255, 255, 255}, {234, 128, 128}},  // white
+      {{0, 0, 0}, {16, 128, 128}},         // black
+      {{0, 0, 255}, {81, 90, 239}},        // red
+  };
+  for (const Case& c : cases) {
+    // Sixteen pixels, so the vector steps and the scalar tail both see the colour.
+    const std::vector<std::uint8_t> row = Row(std::vector<Colour>(18, c.colour));
+    for (BgraToYuy2RowKernel kernel : ConversionKernels()) {
+      std::vector<std::uint8_t> out(36);
+      kernel(row.data(), out.data(), 18);
+      for (int pair = 0; pair < 9; ++pair) {
+        EXPECT_EQ(out[pair * 4 + 0], c.yuv[0]);
+        EXPECT_EQ(out[pair * 4 + 1], c.yuv[1]);
+        EXPECT_EQ(out[pair * 4 + 2], c.yuv[0]);
+        EXPECT_EQ(out[pair * 4 + 3], c.yuv[2]);
+      }
+    }
+  }
+}
+
+TEST(BgraToYuy2, PairsShareTheRoundedMeanOfTheirChroma) {
+  // Red (U 90, V 239) beside black (U 128, V 128): U (90 + 128 + 1) / 2, V (239 + 128 + 1) / 2.
+  // An odd last pixel (red) is paired with itself.
+  std::vector<Colour> colours;
+  for (int i = 0; i < 8; ++i) {
+    colours.push_back({0, 0, 255});
+    colours.push_back({0, 0, 0});
+  }
+  colours.push_back({0, 0, 255});
+  const std::vector<std::uint8_t> row = Row(colours);
+  for (BgraToYuy2RowKernel kernel : ConversionKernels()) {
+    std::vector<std::uint8_t> out(36, 0xEE);
+    kernel(row.data(), out.data(), 17);
+    for (int pair = 0; pair < 8; ++pair) {
+      EXPECT_EQ(out[pair * 4 + 0], 81);
+      EXPECT_EQ(out[pair * 4 + 1], 109);
+      EXPECT_EQ(out[pair * 4 + 2], 16);
+      EXPECT_EQ(out[pair * 4 + 3], 184);
+    }
+    EXPECT_EQ(out[32], 81);
+    EXPECT_EQ(out[33], 90);
+    EXPECT_EQ(out[34], 81);
+    EXPECT_EQ(out[35], 239);
+  }
+}
+
+#if defined(__SSE2__)
+// Whole images of random pixels: the source ends exactly at its last pixel (a read past it
+// is caught by AddressSanitizer), the destination rows lie 2 * width bytes apart as in the
+// working plane, and nothing past the last row's last macro-pixel is written.
+TEST(BgraToYuy2, Sse2MatchesScalarOnRandomImages) {
+  std::mt19937 random(7);
+  constexpr std::size_t kGuard = 40;
+  for (int iteration = 0; iteration < 3000; ++iteration) {
+    const int width = RandomInt(random, 1, 70);
+    const int height = RandomInt(random, 1, 4);
+    const int padding = 4 * RandomInt(random, 0, 3) + RandomInt(random, 0, 1);
+    const std::ptrdiff_t pitch = 4 * width + padding;
+    const std::size_t offset = RandomInt(random, 0, 15);
+    const std::vector<std::uint8_t> source =
+        RandomBytes(random, offset + pitch * (height - 1) + 4 * width);
+    const std::ptrdiff_t destination_pitch = 2 * width;
+    const std::size_t written = destination_pitch * (height - 1) + 2 * ((width + 1) & ~1);
+    const std::size_t destination_offset = kGuard + RandomInt(random, 0, 15);
+    const std::vector<std::uint8_t> original =
+        RandomBytes(random, destination_offset + written + kGuard);
+    std::vector<std::uint8_t> scalar = original;
+    std::vector<std::uint8_t> simd = original;
+    ConvertBgraToYuy2(source.data() + offset, pitch, width, height,
+                      scalar.data() + destination_offset, destination_pitch, &BgraToYuy2RowScalar);
+    ConvertBgraToYuy2(source.data() + offset, pitch, width, height,
+                      simd.data() + destination_offset, destination_pitch, &BgraToYuy2RowSse2);
+    ASSERT_EQ(scalar, simd) << width << "x" << height;
+    ASSERT_TRUE(SameRange(simd, original, 0, destination_offset));
+    ASSERT_TRUE(SameRange(simd, original, destination_offset + written, simd.size()));
+  }
+}
+
+TEST(ExtractAlpha, Sse2MatchesScalarOnRandomImages) {
+  std::mt19937 random(8);
+  constexpr std::size_t kGuard = 24;
+  for (int iteration = 0; iteration < 3000; ++iteration) {
+    const int width = RandomInt(random, 1, 70);
+    const int height = RandomInt(random, 1, 4);
+    const std::ptrdiff_t pitch = 4 * width + 4 * RandomInt(random, 0, 3);
+    const std::size_t offset = RandomInt(random, 0, 15);
+    const std::vector<std::uint8_t> source =
+        RandomBytes(random, offset + pitch * (height - 1) + 4 * width);
+    const std::int32_t transparency = RandomInt(random, -20, 120);
+    const std::size_t written = static_cast<std::size_t>(width) * height;
+    const std::vector<std::uint8_t> original = RandomBytes(random, kGuard + written + kGuard);
+    std::vector<std::uint8_t> scalar = original;
+    std::vector<std::uint8_t> simd = original;
+    ExtractAlpha(source.data() + offset, pitch, width, height, transparency, scalar.data() + kGuard,
+                 &ExtractAlphaRowScalar);
+    ExtractAlpha(source.data() + offset, pitch, width, height, transparency, simd.data() + kGuard,
+                 &ExtractAlphaRowSse2);
+    ASSERT_EQ(scalar, simd) << width << "x" << height << " t " << transparency;
+    ASSERT_TRUE(SameRange(simd, original, 0, kGuard));
+    ASSERT_TRUE(SameRange(simd, original, kGuard + written, simd.size()));
+  }
+}
+#endif
+
+TEST(ExtractAlpha, WeightsAlphaByTheTransparency) {
+  struct Case {
+    std::int32_t transparency;
+    std::uint8_t alpha;
+    std::uint8_t mask;
+  };
+  const Case cases[] = {
+      {0, 255, 255},  {50, 255, 127}, {0, 0, 0},     {100, 255, 0},
+      {-7, 255, 255}, {250, 255, 0},  {50, 100, 50}, {25, 200, 150},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> row;
+    for (int i = 0; i < 11; ++i) {
+      row.insert(row.end(), {1, 2, 3, c.alpha});
+    }
+    for (AlphaRowKernel kernel : AlphaKernels()) {
+      std::vector<std::uint8_t> mask(11);
+      ExtractAlpha(row.data(), 44, 11, 1, c.transparency, mask.data(), kernel);
+      EXPECT_EQ(mask, std::vector<std::uint8_t>(11, c.mask))
+          << "t " << c.transparency << " alpha " << int{c.alpha};
+    }
+  }
+}
+
+TEST(ExtractAlpha, NoRowsWriteNothing) {
+  const std::vector<std::uint8_t> row(32, 255);
+  for (int height : {0, -3}) {
+    std::vector<std::uint8_t> mask(8, 9);
+    ExtractAlpha(row.data(), 32, 8, height, 0, mask.data());
+    ConvertBgraToYuy2(row.data(), 32, 8, height, mask.data(), 16);
+    EXPECT_EQ(mask, std::vector<std::uint8_t>(8, 9));
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::video
