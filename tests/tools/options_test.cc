@@ -38,10 +38,12 @@ TEST_P(GoodCommandLine, ParsesIntoTheExpectedValues) {
   EXPECT_EQ(outcome.options.input_kind, expected.input_kind);
   EXPECT_EQ(outcome.options.input_path, expected.input_path);
   EXPECT_EQ(outcome.options.size, expected.size);
-  EXPECT_EQ(outcome.options.frames_per_second, expected.frames_per_second);
+  EXPECT_EQ(outcome.options.frame_rate, expected.frame_rate);
   EXPECT_EQ(outcome.options.frame_limit, expected.frame_limit);
   EXPECT_EQ(outcome.options.output_path, expected.output_path);
-  EXPECT_EQ(outcome.options.still, expected.still);
+  EXPECT_EQ(outcome.options.stills, expected.stills);
+  EXPECT_EQ(outcome.options.encoder, expected.encoder);
+  EXPECT_EQ(outcome.options.overwrite, expected.overwrite);
   ASSERT_EQ(outcome.options.overlays.size(), expected.overlays.size());
   for (std::size_t index = 0; index < expected.overlays.size(); ++index) {
     EXPECT_EQ(outcome.options.overlays[index].argument, expected.overlays[index].argument);
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"StillAlone",
                  {"--still", "0", "a.png"},
                  [](Options& o) {
-                   o.still = StillRequest{0, "a.png"};
+                   o.stills = {StillRequest{0, "a.png", ImageFormat::kPng}};
                  }},
         GoodCase{"VideoFileToVideoFile",
                  {"-i", "in.mp4", "-o", "out.mp4"},
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Options& o) {
                    o.input_kind = InputKind::kStandardInput;
                    o.size = FrameSize{64, 32};
-                   o.frames_per_second = 30;
+                   o.frame_rate = FrameRate{30, 1};
                    o.frame_limit.reset();
                    o.output_path = "-";
                  }},
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--size=640X360", "--fps=50", "--frames=10", "--output=o.mkv", "-v"},
                  [](Options& o) {
                    o.size = FrameSize{640, 360};
-                   o.frames_per_second = 50;
+                   o.frame_rate = FrameRate{50, 1};
                    o.frame_limit = 10;
                    o.output_path = "o.mkv";
                    o.verbose = true;
@@ -115,14 +117,60 @@ INSTANTIATE_TEST_SUITE_P(
                    o.input_kind = InputKind::kFile;
                    o.input_path = "in.mp4";
                    o.frame_limit = 5;
-                   o.still = StillRequest{4, "s.png"};
+                   o.stills = {StillRequest{4, "s.png", ImageFormat::kPng}};
                  }},
         GoodCase{"VideoAndStillTogether",
                  {"--size", "2x1", "-o", "x.mp4", "--still", "149", "x.png"},
                  [](Options& o) {
                    o.size = FrameSize{2, 1};
                    o.output_path = "x.mp4";
-                   o.still = StillRequest{149, "x.png"};
+                   o.stills = {StillRequest{149, "x.png", ImageFormat::kPng}};
+                 }},
+        GoodCase{"SeveralStillsInPngAndJpeg",
+                 {"--still", "3", "a.PNG", "--still", "1", "b.jpg", "--still", "2", "dir.x/c.JPEG"},
+                 [](Options& o) {
+                   o.stills = {StillRequest{3, "a.PNG", ImageFormat::kPng},
+                               StillRequest{1, "b.jpg", ImageFormat::kJpeg},
+                               StillRequest{2, "dir.x/c.JPEG", ImageFormat::kJpeg}};
+                 }},
+        GoodCase{"FrameRatesAsFractionsAndDecimals",
+                 {"--fps", "30000/1001", "-o", "-"},
+                 [](Options& o) {
+                   o.output_path = "-";
+                   o.frame_rate = FrameRate{30000, 1001};
+                 }},
+        GoodCase{"DecimalFrameRateIsExact",
+                 {"--fps=29.97", "-o", "-"},
+                 [](Options& o) {
+                   o.output_path = "-";
+                   o.frame_rate = FrameRate{2997, 100};
+                 }},
+        GoodCase{"FractionalRateIsReduced",
+                 {"--fps", "50/2", "-o", "-"},
+                 [](Options& o) {
+                   o.output_path = "-";
+                   o.frame_rate = FrameRate{25, 1};
+                 }},
+        GoodCase{"EncoderSettings",
+                 {"-o", "o.mkv", "--codec", "libx264", "--crf", "18.5", "--preset", "slow",
+                  "--pix-fmt", "yuv422p10le", "-y"},
+                 [](Options& o) {
+                   o.output_path = "o.mkv";
+                   o.encoder = EncoderSettings{"libx264", "18.5", 0, "slow", "yuv422p10le"};
+                   o.overwrite = OverwritePolicy::kAlways;
+                 }},
+        GoodCase{"BitRateWithSuffix",
+                 {"-o", "o.mp4", "--bitrate", "4M", "-n"},
+                 [](Options& o) {
+                   o.output_path = "o.mp4";
+                   o.encoder.bit_rate = 4'000'000;
+                   o.overwrite = OverwritePolicy::kNever;
+                 }},
+        GoodCase{"MosaicPartlyOffTheTopLeft",
+                 {"--mosaic", "-10,-20,30,40,2", "-o", "-"},
+                 [](Options& o) {
+                   o.output_path = "-";
+                   o.overlays = {Mosaic("--mosaic -10,-20,30,40,2", {-10, -20, 30, 40, 2, -1})};
                  }},
         GoodCase{"HelpEndsParsing",
                  {"--help", "--no-such-option"},
@@ -181,7 +229,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StillPastThePattern", {"--still", "150", "a.png"}, "past the last frame"},
         BadCase{
             "StillPastFrames", {"--frames", "10", "--still", "10", "a.png"}, "past the last frame"},
-        BadCase{"StillAndOutputTheSameFile", {"-o", "a.mp4", "--still", "1", "a.mp4"}, "same file"},
+        BadCase{"StillAndOutputTheSameFile", {"-o", "a.png", "--still", "1", "a.png"}, "same file"},
+        BadCase{"TwoStillsTheSameFile",
+                {"--still", "1", "a.png", "--still", "2", "a.png"},
+                "same file"},
+        BadCase{"StillOverwritesTheInput", {"-i", "a.png", "--still", "1", "a.png"}, "overwrite"},
+        BadCase{"StillInAnUnknownFormat", {"--still", "1", "a.bmp"}, "end the name in .png"},
+        BadCase{"StillWithoutExtension", {"--still", "1", "png"}, "end the name in .png"},
+        BadCase{"YesAndNo", {"-y", "-n", "-o", "-"}, "-y and -n"},
+        BadCase{"CrfAndBitRate", {"--crf", "20", "--bitrate", "1M", "-o", "a.mp4"}, "--crf and"},
+        BadCase{"CrfTooHigh", {"--crf", "64", "-o", "a.mp4"}, "'64' is not a number from 0 to 63"},
+        BadCase{"CrfWithThreeDecimals", {"--crf", "1.234", "-o", "a.mp4"}, "not a number"},
+        BadCase{"CrfLetters", {"--crf", "good", "-o", "a.mp4"}, "not a number"},
+        BadCase{"BitRateZero", {"--bitrate", "0k", "-o", "a.mp4"}, "0 is out of range"},
+        BadCase{"BitRateUnknownSuffix", {"--bitrate", "4X", "-o", "a.mp4"}, "not a whole number"},
+        BadCase{"EncoderSettingsForRawOutput", {"--codec", "ffv1", "-o", "-"}, "for a video file"},
+        BadCase{"EncoderSettingsForAStill",
+                {"--preset", "slow", "--still", "0", "a.png"},
+                "for a video file"},
         BadCase{"OutputOverwritesTheInput", {"-i", "a.mp4", "-o", "a.mp4"}, "overwrite the input"},
         BadCase{"SizeWithoutHeight", {"--size", "64", "-o", "-"}, "not WIDTHxHEIGHT"},
         BadCase{"SizeOddWidth", {"--size", "65x32", "-o", "-"}, "width 65 is odd"},
@@ -192,9 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SizeForAFile", {"-i", "a.mp4", "--size", "64x32", "-o", "-"}, "--size is for"},
         BadCase{"FpsForAFile", {"-i", "a.mp4", "--fps", "30", "-o", "-"}, "--fps is for"},
         BadCase{"RawInputWithoutSize", {"-i", "-", "-o", "-"}, "needs --size"},
-        BadCase{"FpsZero", {"--fps", "0", "-o", "-"}, "0 is out of range (1 to 1000)"},
-        BadCase{"FpsFraction", {"--fps", "2.5", "-o", "-"}, "'2.5' is not a whole number"},
-        BadCase{"FpsTooHigh", {"--fps", "1001", "-o", "-"}, "1001 is out of range"},
+        BadCase{"FpsZero", {"--fps", "0", "-o", "-"}, "'0' is out of range"},
+        BadCase{"FpsZeroFraction", {"--fps", "0/1001", "-o", "-"}, "out of range"},
+        BadCase{"FpsZeroDenominator", {"--fps", "30/0", "-o", "-"}, "not a frame rate"},
+        BadCase{"FpsTwoPoints", {"--fps", "2.5.1", "-o", "-"}, "not a frame rate"},
+        BadCase{"FpsNegative", {"--fps", "-25", "-o", "-"}, "not a frame rate"},
+        BadCase{"FpsTooHigh", {"--fps", "1001", "-o", "-"}, "'1001' is out of range"},
+        BadCase{"FpsFractionTooHigh", {"--fps", "2001/2", "-o", "-"}, "out of range"},
         BadCase{"FramesZero", {"--frames", "0", "-o", "-"}, "0 is out of range"},
         BadCase{"FramesOverflowing",
                 {"--frames", "99999999999999999999999", "-o", "-"},
@@ -208,8 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MosaicTrailingComma",
                 {"--mosaic", "0,0,1,1,1,", "-o", "-"},
                 "SECONDS '' is not a whole number"},
-        BadCase{
-            "MosaicNegativeLeft", {"--mosaic", "-1,0,1,1,1", "-o", "-"}, "LEFT -1 is out of range"},
+        BadCase{"MosaicLeftTooFarLeft",
+                {"--mosaic", "-65536,0,1,1,1", "-o", "-"},
+                "LEFT -65536 is out of range"},
         BadCase{"MosaicCoordinateTooLarge",
                 {"--mosaic", "0,0,70000,1,1", "-o", "-"},
                 "RIGHT 70000 is out of range"},

@@ -44,6 +44,8 @@ struct DecodedVideo {
   int frames = 0;
   int width = 0;
   int height = 0;
+  std::string codec_name;
+  int pixel_format = -1;
 };
 
 DecodedVideo Decode(const std::filesystem::path& path) {
@@ -68,6 +70,8 @@ DecodedVideo Decode(const std::filesystem::path& path) {
   const PacketPointer packet = AllocatePacket();
   const FramePointer frame = AllocateFrame();
   DecodedVideo video;
+  video.codec_name = codec->name;
+  video.pixel_format = container->streams[stream_index]->codecpar->format;
   bool draining = false;
   while (true) {
     const int received = avcodec_receive_frame(decoder.get(), frame.get());
@@ -132,8 +136,6 @@ TEST_F(KelvoOverlayProgram, BadArgumentsExitWithStatusTwoAndOneLine) {
       {"--mosaic", "1,2,3", "-o", "-"},
       {"--fps", "many", "-o", "-"},
       {"--size", "64x32", "--mosaic", "64,0,70,10,1", "-o", "-"},
-      {"-i", PathOf("missing.mp4"), "-o", "-"},
-      {"-i", not_video, "-o", "-"},
       {"-o", PathOf("no-such-folder/out.mp4")},
       {"-o", PathOf("out.unknown-extension")},
       {"-o", PathOf("image.png")},
@@ -145,6 +147,129 @@ TEST_F(KelvoOverlayProgram, BadArgumentsExitWithStatusTwoAndOneLine) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     ExpectOneLineFailure(RunTool(arguments), 2);
   }
+}
+
+TEST_F(KelvoOverlayProgram, InputsThatCannotBeReadExitWithStatusOne) {
+  const std::string not_video = PathOf("not-video.mp4");
+  std::ofstream(not_video) << "this is text, not video\n";
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"-i", PathOf("missing.mp4"), "-o", "-"},
+      {"-i", not_video, "-o", "-"},
+  };
+  for (const std::vector<std::string>& arguments : command_lines) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    ExpectOneLineFailure(RunTool(arguments), 1);
+  }
+  // Raw input with no frame at all is an error, not an empty success.
+  const ChildResult empty = RunTool({"-i", "-", "--size", "4x2", "-o", "-"});
+  ExpectOneLineFailure(empty, 1);
+  EXPECT_NE(empty.standard_error.find("no frames"), std::string::npos) << empty.standard_error;
+}
+
+TEST_F(KelvoOverlayProgram, ExistingOutputsNeedYesAndNoKeepsThem) {
+  const std::string video = PathOf("exists.mkv");
+  const std::string still = PathOf("exists.png");
+  std::ofstream(video) << "old video";
+  std::ofstream(still) << "old image";
+  const std::vector<std::string> base = {"--size", "64x32", "--frames", "2"};
+  struct Case {
+    std::vector<std::string> outputs;
+    const char* flag;  // null: neither -y nor -n
+  };
+  // Not on a terminal: without -y the tool cannot ask, so it refuses, as with -n.
+  for (const Case& refused : {Case{{"-o", video}, nullptr}, Case{{"--still", "1", still}, nullptr},
+                              Case{{"-o", video}, "-n"}, Case{{"--still", "0", still}, "-n"}}) {
+    std::vector<std::string> arguments = base;
+    arguments.insert(arguments.end(), refused.outputs.begin(), refused.outputs.end());
+    if (refused.flag != nullptr) {
+      arguments.emplace_back(refused.flag);
+    }
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const ChildResult result = RunTool(arguments);
+    ExpectOneLineFailure(result, 1);
+    EXPECT_NE(result.standard_error.find("exists"), std::string::npos) << result.standard_error;
+  }
+  EXPECT_EQ(ReadFile(video), "old video");
+  EXPECT_EQ(ReadFile(still), "old image");
+
+  std::vector<std::string> arguments = base;
+  arguments.insert(arguments.end(), {"-o", video, "--still", "1", still, "-y"});
+  const ChildResult result = RunTool(arguments);
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  EXPECT_EQ(Decode(video).frames, 2);
+  EXPECT_EQ(ReadFile(still).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(KelvoOverlayProgram, SeveralStillsInTheFormatOfTheirNames) {
+  struct Still {
+    std::string name;
+    std::string magic;  // the first bytes of the format
+  };
+  const std::vector<Still> stills = {{"a.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+                                     {"b.JPG", std::string("\xff\xd8\xff", 3)},
+                                     {"c.jpeg", std::string("\xff\xd8\xff", 3)}};
+  std::vector<std::string> arguments = {"--size", "64x32", "--frames", "4"};
+  for (std::size_t index = 0; index < stills.size(); ++index) {
+    arguments.insert(arguments.end(),
+                     {"--still", std::to_string(3 - index), PathOf(stills[index].name)});
+  }
+  const ChildResult result = RunTool(arguments);
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  for (const Still& still : stills) {
+    const std::string bytes = ReadFile(PathOf(still.name));
+    EXPECT_EQ(bytes.substr(0, still.magic.size()), still.magic) << still.name;
+  }
+  // Different frames of the moving pattern give different images.
+  EXPECT_NE(ReadFile(PathOf("b.JPG")), ReadFile(PathOf("c.jpeg")));
+}
+
+TEST_F(KelvoOverlayProgram, EncoderSettingsReachTheEncoder) {
+  struct Case {
+    std::vector<std::string> settings;
+    const char* codec_name;  // of the written stream
+    int pixel_format;        // of the written stream
+  };
+  const std::vector<Case> cases = {
+      {{"--codec", "ffv1", "--pix-fmt", "yuv444p"}, "ffv1", AV_PIX_FMT_YUV444P},
+      {{"--codec", "libx264", "--crf", "30", "--preset", "ultrafast", "--pix-fmt", "yuv422p"},
+       "h264",
+       AV_PIX_FMT_YUV422P},
+      {{"--codec", "mpeg4", "--bitrate", "200k"}, "mpeg4", AV_PIX_FMT_YUV420P},
+  };
+  for (const Case& good : cases) {
+    const std::string video = PathOf("settings.mkv");
+    std::vector<std::string> arguments = {"--size", "64x32", "--frames", "3", "-y", "-o", video};
+    arguments.insert(arguments.end(), good.settings.begin(), good.settings.end());
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const ChildResult result = RunTool(arguments);
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    const DecodedVideo decoded = Decode(video);
+    EXPECT_EQ(decoded.frames, 3);
+    EXPECT_EQ(decoded.codec_name, good.codec_name);
+    EXPECT_EQ(decoded.pixel_format, good.pixel_format);
+  }
+  const std::vector<std::vector<std::string>> refused = {
+      {"--codec", "no-such-encoder"},     {"--codec", "aac"},
+      {"--pix-fmt", "no-such-format"},    {"--codec", "ffv1", "--pix-fmt", "nv12"},
+      {"--codec", "ffv1", "--crf", "20"}, {"--codec", "ffv1", "--preset", "slow"},
+  };
+  for (const std::vector<std::string>& settings : refused) {
+    std::vector<std::string> arguments = {
+        "--size", "64x32", "--frames", "3", "-o", PathOf("refused-" + settings.back() + ".mkv")};
+    arguments.insert(arguments.end(), settings.begin(), settings.end());
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    ExpectOneLineFailure(RunTool(arguments), 2);
+  }
+}
+
+TEST_F(KelvoOverlayProgram, APresetTheEncoderRefusesIsBadUsage) {
+  // libx264 prints its own line about the preset before the tool's message.
+  const ChildResult result = RunTool(
+      {"--size", "64x32", "--frames", "3", "-o", PathOf("preset.mp4"), "--preset", "slowest-ever"});
+  EXPECT_EQ(result.exit_status, 2) << result.standard_error;
+  EXPECT_NE(result.standard_error.find("\nkelvo-overlay: cannot open the libx264 encoder"),
+            std::string::npos)
+      << result.standard_error;
 }
 
 TEST_F(KelvoOverlayProgram, AStillFileMadeBeforeABadArgumentIsRemoved) {
@@ -159,9 +284,13 @@ TEST_F(KelvoOverlayProgram, RawInputEndingInsideAFrameExitsWithStatusOne) {
   const ChildResult result = RunTool({"-i", "-", "--size", "4x2", "-o", "-"}, frame_and_a_half);
   EXPECT_EQ(result.exit_status, 1) << result.standard_error;
   EXPECT_EQ(result.standard_output.size(), 16u);
+  // A warning naming the frames kept, then the summary.
+  EXPECT_EQ(result.standard_error.rfind("kelvo-overlay: warning: stopped after 1 frame: ", 0), 0u)
+      << result.standard_error;
   EXPECT_NE(result.standard_error.find("inside a frame"), std::string::npos)
       << result.standard_error;
-  EXPECT_EQ(result.standard_error.find('\n'), result.standard_error.size() - 1);
+  EXPECT_NE(result.standard_error.find("\nkelvo-overlay: 1 frame in "), std::string::npos)
+      << result.standard_error;
 }
 
 TEST_F(KelvoOverlayProgram, InputEndingBeforeTheStillFrameExitsWithStatusOne) {
@@ -297,9 +426,14 @@ TEST_F(KelvoOverlayProgram, ShowsProgressOnlyOnATerminal) {
   EXPECT_NE(on_terminal.standard_error.find(" fps"), std::string::npos);
   EXPECT_EQ(on_terminal.standard_error.back(), '\n');
 
+  // On a pipe only the summary line.
   const ChildResult on_pipe = RunTool(arguments);
   ASSERT_EQ(on_pipe.exit_status, 0);
-  EXPECT_EQ(on_pipe.standard_error, "");
+  EXPECT_EQ(on_pipe.standard_error.rfind("kelvo-overlay: 3 frames in ", 0), 0u)
+      << on_pipe.standard_error;
+  EXPECT_NE(on_pipe.standard_error.find(" fps), 0 warnings\n"), std::string::npos)
+      << on_pipe.standard_error;
+  EXPECT_EQ(on_pipe.standard_error.find('\n'), on_pipe.standard_error.size() - 1);
 }
 
 TEST_F(KelvoOverlayProgram, HelpAndVersion) {

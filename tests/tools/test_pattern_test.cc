@@ -114,7 +114,7 @@ TEST(TestPattern, HasBarsAndDetailToPixelate) {
 }
 
 TEST(TestPatternSource, GivesItsFramesThenStops) {
-  TestPatternSource source(FrameSize{64, 32}, 30, 3);
+  TestPatternSource source(FrameSize{64, 32}, AVRational{30, 1}, 3);
   EXPECT_EQ(source.format().size, (FrameSize{64, 32}));
   EXPECT_EQ(source.format().frame_rate.num, 30);
   EXPECT_EQ(source.format().frame_rate.den, 1);

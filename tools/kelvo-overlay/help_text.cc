@@ -30,7 +30,8 @@ Input (the built-in test pattern when none is given):
                       padding; needs --size
   --size WxH          frame size of the test pattern or of raw input, each side 1 to 16384
                       pixels; the width must be even (default 1280x720)
-  --fps N             frames per second of the test pattern or of raw input, 1 to 1000
+  --fps RATE          frames per second of the test pattern or of raw input: a number
+                      (25, 29.97) or a fraction (30000/1001), above 0 and at most 1000
                       (default 25)
   --frames N          frames of the test pattern (default 150); for the other inputs, the
                       most frames to process (default: all)
@@ -38,7 +39,7 @@ Input (the built-in test pattern when none is given):
 Overlays (each option adds one; repeat them for more):
   --mosaic LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]
                       pixelates the rectangle from column LEFT, row TOP to column RIGHT,
-                      row BOTTOM (all included; 0 to 65535) into flat blocks of 4, 8, 16,
+                      row BOTTOM (all included; -65535 to 65535) into flat blocks of 4, 8, 16,
                       24 or 32 pixels for LEVEL 1 to 5. LEFT and RIGHT widen to whole pixel
                       pairs; parts outside the frame are left out. Shown for SECONDS of
                       real time from the start, or for good with -1 (the default).
@@ -48,7 +49,18 @@ Output (at least one; -o and --still can be given together):
                       (.mp4: H.264 with libx264 in yuv420p; .mkv, .avi, .webm...: the
                       container's usual codec)
   -o -                write raw YUY2 frames to standard output
-  --still N FILE      write frame N (counted from 0) as a PNG image
+  --still N FILE      write frame N (counted from 0) as an image: PNG for a name ending in
+                      .png, JPEG for .jpg or .jpeg; repeat it for more frames
+  -y, --overwrite     overwrite output files that exist
+  -n, --no-overwrite  never overwrite a file; without -y or -n the tool asks on a
+                      terminal and refuses otherwise
+
+Encoding of -o FILE:
+  --codec NAME        the FFmpeg encoder, e.g. libx264, libx265, ffv1, mpeg4
+  --crf N             constant rate factor of the encoder (0 to 63; lower is better)
+  --bitrate B         bits per second instead, e.g. 4000000, 4000k or 4M
+  --preset P          the encoder's speed preset, e.g. ultrafast or slow for libx264
+  --pix-fmt F         the pixel format to encode, e.g. yuv420p or yuv422p10le
 
 Other options:
   -v, --verbose       show FFmpeg's own messages
@@ -59,7 +71,12 @@ Values may also be attached with =, as in --size=640x360. Display times run on t
 clock: a file is written faster than real time, so a timed overlay covers more frames than
 SECONDS x fps. Ctrl-C stops the run and still closes the outputs properly.
 
-Exit status: 0 done, 1 decoding or encoding failed, 2 bad argument, 130 interrupted.
+A line at the end sums up the run: frames, time, frames per second and warnings. An
+input that breaks off still gives finished outputs with every frame before the break.
+
+Exit status: 0 done; 1 a runtime failure (an input that cannot be read or breaks off, an
+output that cannot be written or exists already); 2 bad usage; 130 interrupted by Ctrl-C
+(SIGINT); 143 terminated (SIGTERM).
 
 Examples:
   kelvo-overlay --mosaic 100,100,499,399,3 -o pattern.mp4 --still 60 frame.png

@@ -5,9 +5,10 @@
 namespace kelvo_overlay {
 namespace {
 
-volatile std::sig_atomic_t interrupt_requested = 0;
+// The signal that asked the run to stop, 0 before one arrives.
+volatile std::sig_atomic_t interrupt_signal = 0;
 
-void OnInterrupt(int /*signal_number*/) { interrupt_requested = 1; }
+void OnInterrupt(int signal_number) { interrupt_signal = signal_number; }
 
 }  // namespace
 
@@ -27,6 +28,11 @@ void InstallInterruptHandling() {
   sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-bool Interrupted() { return interrupt_requested != 0; }
+bool Interrupted() { return interrupt_signal != 0; }
+
+int InterruptedExitStatus() {
+  constexpr int kSignalBase = 128;
+  return kSignalBase + (interrupt_signal != 0 ? static_cast<int>(interrupt_signal) : SIGINT);
+}
 
 }  // namespace kelvo_overlay

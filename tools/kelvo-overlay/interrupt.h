@@ -12,6 +12,10 @@ void InstallInterruptHandling();
 // True once SIGINT or SIGTERM has arrived.
 bool Interrupted();
 
+// The exit status for the request that arrived: 130 for SIGINT, 143 for SIGTERM (128 + the
+// signal number, as shells report a program ended by it).
+int InterruptedExitStatus();
+
 }  // namespace kelvo_overlay
 
 #endif  // KELVO_OVERLAY_INTERRUPT_H_

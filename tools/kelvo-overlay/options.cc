@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <numeric>
 #include <set>
 #include <span>
 #include <string_view>
@@ -23,6 +24,13 @@ enum class OptionId {
   kSize,
   kFps,
   kFrames,
+  kOverwrite,
+  kNeverOverwrite,
+  kCodec,
+  kCrf,
+  kBitRate,
+  kPreset,
+  kPixelFormat,
   kMosaic
 };
 
@@ -41,10 +49,17 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kVerbose, "--verbose", "-v", 0, true, ""},
     OptionInfo{OptionId::kInput, "--input", "-i", 1, false, "a file name or -"},
     OptionInfo{OptionId::kOutput, "--output", "-o", 1, false, "a file name or -"},
-    OptionInfo{OptionId::kStill, "--still", "", 2, false, "a frame number and a file name"},
+    OptionInfo{OptionId::kStill, "--still", "", 2, true, "a frame number and a file name"},
     OptionInfo{OptionId::kSize, "--size", "", 1, false, "WIDTHxHEIGHT"},
     OptionInfo{OptionId::kFps, "--fps", "", 1, false, "a number of frames per second"},
     OptionInfo{OptionId::kFrames, "--frames", "", 1, false, "a number of frames"},
+    OptionInfo{OptionId::kOverwrite, "--overwrite", "-y", 0, true, ""},
+    OptionInfo{OptionId::kNeverOverwrite, "--no-overwrite", "-n", 0, true, ""},
+    OptionInfo{OptionId::kCodec, "--codec", "", 1, false, "an encoder name"},
+    OptionInfo{OptionId::kCrf, "--crf", "", 1, false, "a constant rate factor"},
+    OptionInfo{OptionId::kBitRate, "--bitrate", "", 1, false, "bits per second"},
+    OptionInfo{OptionId::kPreset, "--preset", "", 1, false, "an encoder preset"},
+    OptionInfo{OptionId::kPixelFormat, "--pix-fmt", "", 1, false, "a pixel format name"},
     OptionInfo{OptionId::kMosaic, "--mosaic", "", 1, true, "LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]"},
 };
 
@@ -114,6 +129,124 @@ std::string ParseSize(std::string_view text, FrameSize& size) {
   return {};
 }
 
+// A frame rate: a whole number ("25"), a fraction ("30000/1001") or a decimal number
+// ("29.97", read exactly as 2997/100), above 0 and at most kHighestFramesPerSecond.
+std::string ParseFrameRate(std::string_view text, FrameRate& rate) {
+  std::string not_a_rate = Quoted(text) + " is not a frame rate (25, 30000/1001 or 29.97)";
+  std::int64_t numerator = 0;
+  std::int64_t denominator = 1;
+  const std::size_t slash = text.find('/');
+  const std::size_t point = text.find('.');
+  constexpr std::int64_t kLargestTerm = 1'000'000'000;
+  if (slash != std::string_view::npos) {
+    if (!ParseNumber(text.substr(0, slash), 0, kLargestTerm, numerator).empty() ||
+        !ParseNumber(text.substr(slash + 1), 1, kLargestTerm, denominator).empty()) {
+      return not_a_rate;
+    }
+  } else if (point != std::string_view::npos) {
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = text.substr(point + 1);
+    constexpr std::size_t kMostDecimals = 6;
+    std::int64_t whole_value = 0;
+    std::int64_t fraction_value = 0;
+    if (fraction.empty() || fraction.size() > kMostDecimals ||
+        (!whole.empty() && !ParseNumber(whole, 0, kHighestFramesPerSecond, whole_value).empty()) ||
+        !ParseNumber(fraction, 0, kLargestTerm, fraction_value).empty()) {
+      return not_a_rate;
+    }
+    for (std::size_t digit = 0; digit < fraction.size(); ++digit) {
+      denominator *= 10;
+    }
+    numerator = whole_value * denominator + fraction_value;
+  } else if (!ParseNumber(text, 0, kLargestTerm, numerator).empty()) {
+    return not_a_rate;
+  }
+  if (numerator == 0 || numerator > kHighestFramesPerSecond * denominator) {
+    return Quoted(text) + " is out of range (above 0, at most " +
+           std::to_string(kHighestFramesPerSecond) + ")";
+  }
+  const std::int64_t divisor = std::gcd(numerator, denominator);
+  rate = FrameRate{numerator / divisor, denominator / divisor};
+  return {};
+}
+
+// Bits per second: a whole number, optionally with k (1000), M (10^6) or G (10^9) after it.
+std::string ParseBitRate(std::string_view text, std::int64_t& bit_rate) {
+  std::int64_t scale = 1;
+  if (!text.empty()) {
+    switch (text.back()) {
+      case 'k':
+      case 'K':
+        scale = 1'000;
+        break;
+      case 'm':
+      case 'M':
+        scale = 1'000'000;
+        break;
+      case 'g':
+      case 'G':
+        scale = 1'000'000'000;
+        break;
+      default:
+        break;
+    }
+  }
+  if (scale != 1) {
+    text.remove_suffix(1);
+  }
+  constexpr std::int64_t kHighestBitRate = 100'000'000'000;
+  std::int64_t value = 0;
+  std::string error = ParseNumber(text, 1, kHighestBitRate / scale, value);
+  if (!error.empty()) {
+    return error;
+  }
+  bit_rate = value * scale;
+  return {};
+}
+
+// A constant rate factor: a number from 0 to 63 with at most two decimals, as the H.264,
+// H.265 and VP9 encoders take it.
+std::string ParseCrf(std::string_view text) {
+  constexpr std::int64_t kHighestCrf = 63;
+  const std::size_t point = text.find('.');
+  std::int64_t whole = 0;
+  std::int64_t fraction = 0;
+  const std::string_view whole_text = text.substr(0, point);
+  if (!ParseNumber(whole_text, 0, kHighestCrf, whole).empty()) {
+    return Quoted(text) + " is not a number from 0 to " + std::to_string(kHighestCrf);
+  }
+  if (point != std::string_view::npos) {
+    const std::string_view fraction_text = text.substr(point + 1);
+    if (fraction_text.empty() || fraction_text.size() > 2 ||
+        !ParseNumber(fraction_text, 0, 99, fraction).empty() ||
+        (whole == kHighestCrf && fraction > 0)) {
+      return Quoted(text) + " is not a number from 0 to " + std::to_string(kHighestCrf);
+    }
+  }
+  return {};
+}
+
+// The image format a still's file name asks for, from its extension (any letter case).
+std::string ImageFormatOf(std::string_view path, ImageFormat& format) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.rfind('/');
+  std::string extension;
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+    for (const char letter : path.substr(dot + 1)) {
+      extension.push_back(letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a')
+                                                         : letter);
+    }
+  }
+  if (extension == "png") {
+    format = ImageFormat::kPng;
+  } else if (extension == "jpg" || extension == "jpeg") {
+    format = ImageFormat::kJpeg;
+  } else {
+    return "cannot write an image named " + Quoted(path) + "; end the name in .png, .jpg or .jpeg";
+  }
+  return {};
+}
+
 std::string ParseMosaic(std::string_view text, MosaicRequest& mosaic) {
   constexpr std::array<std::string_view, 6> kNames = {"LEFT",   "TOP",   "RIGHT",
                                                       "BOTTOM", "LEVEL", "SECONDS"};
@@ -128,7 +261,8 @@ std::string ParseMosaic(std::string_view text, MosaicRequest& mosaic) {
       count = values.size() + 1;
       break;
     }
-    std::int64_t minimum = 0;
+    // Coordinates may be negative: the library clips a region partly off the frame.
+    std::int64_t minimum = -kLargestCoordinate;
     std::int64_t maximum = kLargestCoordinate;
     if (count == 4) {
       minimum = 1;
@@ -203,7 +337,8 @@ class Parser {
       if (attached && info->value_count == 0) {
         return std::string(name) + " takes no value";
       }
-      if (!info->repeatable && !seen_.insert(info->id).second) {
+      const bool first_time = seen_.insert(info->id).second;
+      if (!info->repeatable && !first_time) {
         return std::string(name) + " is given more than once";
       }
       std::vector<std::string_view> values;
@@ -262,27 +397,49 @@ class Parser {
         StillRequest still;
         error = ParseNumber(values[0], 0, kMostFrames - 1, still.frame);
         if (error.empty() && values[1] == "-") {
-          return prefix + "needs a file name for the PNG image, not -";
+          return prefix + "needs a file name for the image, not -";
+        }
+        if (error.empty()) {
+          error = ImageFormatOf(values[1], still.format);
         }
         still.path = values[1];
-        options.still = still;
+        options.stills.push_back(still);
         break;
       }
       case OptionId::kSize:
         error = ParseSize(values[0], options.size);
         break;
-      case OptionId::kFps: {
-        std::int64_t fps = 0;
-        error = ParseNumber(values[0], 1, kHighestFramesPerSecond, fps);
-        options.frames_per_second = static_cast<int>(fps);
+      case OptionId::kFps:
+        error = ParseFrameRate(values[0], options.frame_rate);
         break;
-      }
       case OptionId::kFrames: {
         std::int64_t frames = 0;
         error = ParseNumber(values[0], 1, kMostFrames, frames);
         options.frame_limit = frames;
         break;
       }
+      case OptionId::kOverwrite:
+        options.overwrite = OverwritePolicy::kAlways;
+        break;
+      case OptionId::kNeverOverwrite:
+        options.overwrite = OverwritePolicy::kNever;
+        break;
+      case OptionId::kCodec:
+        options.encoder.codec = values[0];
+        break;
+      case OptionId::kCrf:
+        error = ParseCrf(values[0]);
+        options.encoder.crf = values[0];
+        break;
+      case OptionId::kBitRate:
+        error = ParseBitRate(values[0], options.encoder.bit_rate);
+        break;
+      case OptionId::kPreset:
+        options.encoder.preset = values[0];
+        break;
+      case OptionId::kPixelFormat:
+        options.encoder.pixel_format = values[0];
+        break;
       case OptionId::kMosaic: {
         MosaicRequest mosaic;
         error = ParseMosaic(values[0], mosaic);
@@ -296,6 +453,12 @@ class Parser {
   std::string CheckCombination(Options& options) const {
     const bool size_given = seen_.contains(OptionId::kSize);
     const bool fps_given = seen_.contains(OptionId::kFps);
+    if (seen_.contains(OptionId::kOverwrite) && seen_.contains(OptionId::kNeverOverwrite)) {
+      return "-y and -n contradict each other; give one of them";
+    }
+    if (seen_.contains(OptionId::kCrf) && seen_.contains(OptionId::kBitRate)) {
+      return "--crf and --bitrate contradict each other; give one of them";
+    }
     if (options.input_kind == InputKind::kFile) {
       if (size_given) {
         return "--size is for the test pattern and -i -; a video file has its own size";
@@ -304,27 +467,43 @@ class Parser {
         return "--fps is for the test pattern and -i -; a video file has its own frame rate";
       }
     }
-    if (options.input_kind == InputKind::kFile &&
-        (options.input_path == options.output_path ||
-         (options.still && options.input_path == options.still->path))) {
-      return "the output would overwrite the input file " + Quoted(options.input_path);
-    }
     if (options.input_kind == InputKind::kStandardInput && !size_given) {
       return "-i - needs --size WIDTHxHEIGHT: raw YUY2 frames carry no size";
     }
     if (options.input_kind == InputKind::kTestPattern && !options.frame_limit) {
       options.frame_limit = kDefaultTestPatternFrames;
     }
-    if (options.output_path.empty() && !options.still) {
+    if (options.output_path.empty() && options.stills.empty()) {
       return "nothing to write: give -o FILE, -o - or --still N FILE";
     }
-    if (options.still) {
-      if (options.frame_limit && options.still->frame >= *options.frame_limit) {
-        return "--still " + std::to_string(options.still->frame) + " is past the last frame (" +
+    const bool encoder_given = seen_.contains(OptionId::kCodec) || seen_.contains(OptionId::kCrf) ||
+                               seen_.contains(OptionId::kBitRate) ||
+                               seen_.contains(OptionId::kPreset) ||
+                               seen_.contains(OptionId::kPixelFormat);
+    if (encoder_given && (options.output_path.empty() || options.output_path == "-")) {
+      return "--codec, --crf, --bitrate, --preset and --pix-fmt are for a video file given "
+             "with -o FILE";
+    }
+    // Names alone; the files themselves are compared once the run starts.
+    std::vector<const std::string*> written;
+    if (!options.output_path.empty() && options.output_path != "-") {
+      written.push_back(&options.output_path);
+    }
+    for (const StillRequest& still : options.stills) {
+      if (options.frame_limit && still.frame >= *options.frame_limit) {
+        return "--still " + std::to_string(still.frame) + " is past the last frame (" +
                std::to_string(*options.frame_limit) + " frames, see --frames)";
       }
-      if (options.still->path == options.output_path) {
-        return "--still and -o name the same file " + Quoted(options.output_path);
+      written.push_back(&still.path);
+    }
+    for (std::size_t index = 0; index < written.size(); ++index) {
+      if (options.input_kind == InputKind::kFile && *written[index] == options.input_path) {
+        return "the output would overwrite the input file " + Quoted(options.input_path);
+      }
+      for (std::size_t other = 0; other < index; ++other) {
+        if (*written[other] == *written[index]) {
+          return "two outputs name the same file " + Quoted(*written[index]);
+        }
       }
     }
     return {};

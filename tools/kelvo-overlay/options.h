@@ -13,8 +13,16 @@
 
 namespace kelvo_overlay {
 
+// A frame rate as an exact fraction, numerator / denominator, both positive.
+struct FrameRate {
+  std::int64_t numerator = 25;
+  std::int64_t denominator = 1;
+
+  bool operator==(const FrameRate&) const = default;
+};
+
 inline constexpr FrameSize kDefaultFrameSize{1280, 720};
-inline constexpr int kDefaultFramesPerSecond = 25;
+inline constexpr FrameRate kDefaultFrameRate{25, 1};
 inline constexpr std::int64_t kDefaultTestPatternFrames = 150;
 
 inline constexpr int kLargestFrameEdge = 16384;
@@ -26,12 +34,34 @@ inline constexpr std::int32_t kLongestSeconds = 1'000'000;
 
 enum class InputKind { kTestPattern, kFile, kStandardInput };
 
-// --still N FILE: frame N, counted from 0, written as a PNG image.
+// What to do with an output file that exists already.
+enum class OverwritePolicy {
+  kAsk,     // ask on a terminal, refuse otherwise
+  kAlways,  // -y
+  kNever,   // -n
+};
+
+enum class ImageFormat { kPng, kJpeg };
+
+// --still N FILE: frame N, counted from 0, written as an image whose format follows the
+// file name's extension.
 struct StillRequest {
   std::int64_t frame = 0;
   std::string path;
+  ImageFormat format = ImageFormat::kPng;
 
   bool operator==(const StillRequest&) const = default;
+};
+
+// How the video output is encoded; empty or unset values leave the choice to the tool.
+struct EncoderSettings {
+  std::string codec;          // --codec: an FFmpeg encoder name
+  std::string crf;            // --crf: constant rate factor, a number as the encoder takes it
+  std::int64_t bit_rate = 0;  // --bitrate: bits per second, 0 when not given
+  std::string preset;         // --preset: the encoder's speed preset
+  std::string pixel_format;   // --pix-fmt: an FFmpeg pixel format name
+
+  bool operator==(const EncoderSettings&) const = default;
 };
 
 struct Options {
@@ -40,14 +70,16 @@ struct Options {
   bool verbose = false;
 
   InputKind input_kind = InputKind::kTestPattern;
-  std::string input_path;                           // for InputKind::kFile
-  FrameSize size = kDefaultFrameSize;               // of the test pattern and of raw input
-  int frames_per_second = kDefaultFramesPerSecond;  // of the test pattern and of raw input
+  std::string input_path;                    // for InputKind::kFile
+  FrameSize size = kDefaultFrameSize;        // of the test pattern and of raw input
+  FrameRate frame_rate = kDefaultFrameRate;  // of the test pattern and of raw input
   // The most frames to process: always set for the test pattern, unlimited when unset.
   std::optional<std::int64_t> frame_limit;
 
-  std::string output_path;  // empty: no video output; "-": raw YUY2 to standard output
-  std::optional<StillRequest> still;
+  std::string output_path;           // empty: no video output; "-": raw YUY2 to standard output
+  std::vector<StillRequest> stills;  // in command-line order
+  EncoderSettings encoder;
+  OverwritePolicy overwrite = OverwritePolicy::kAsk;
 
   std::vector<OverlayRequest> overlays;  // in command-line order
 

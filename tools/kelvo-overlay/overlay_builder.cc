@@ -34,7 +34,8 @@ class Builder {
   Builder(const std::string& argument, FrameSize frame) : argument_(argument), frame_(frame) {}
 
   std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MosaicRequest& mosaic) const {
-    if (mosaic.left >= frame_.width || mosaic.top >= frame_.height) {
+    if (mosaic.left >= frame_.width || mosaic.top >= frame_.height || mosaic.right < 0 ||
+        mosaic.bottom < 0) {
       throw BadArgument(argument_ + ": the region lies outside the " + SizeText(frame_) + " frame");
     }
     auto processor = CreateProcessor(TYPE_MOSAIC, argument_);

@@ -1,22 +1,25 @@
 #include "pipeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "frame_sink.h"
 #include "frame_source.h"
+#include "image_writer.h"
 #include "interrupt.h"
+#include "output_files.h"
 #include "overlay_chain.h"
-#include "png_writer.h"
 #include "progress_line.h"
 #include "raw_input.h"
 #include "raw_output.h"
+#include "run_summary.h"
 #include "terminal_text.h"
 #include "test_pattern_source.h"
 #include "tool_error.h"
@@ -27,42 +30,20 @@ namespace kelvo_overlay {
 namespace {
 
 std::unique_ptr<FrameSource> OpenSource(const Options& options) {
+  const AVRational frame_rate{static_cast<int>(options.frame_rate.numerator),
+                              static_cast<int>(options.frame_rate.denominator)};
   switch (options.input_kind) {
     case InputKind::kFile:
       return VideoReader::Open(options.input_path);
     case InputKind::kStandardInput: {
-      const VideoFormat format{options.size, AVRational{options.frames_per_second, 1},
-                               AVCOL_SPC_UNSPECIFIED};
+      const VideoFormat format{options.size, frame_rate, AVCOL_SPC_UNSPECIFIED};
       return std::make_unique<RawInput>(STDIN_FILENO, format, "standard input");
     }
     case InputKind::kTestPattern:
       break;
   }
   return std::make_unique<TestPatternSource>(
-      options.size, options.frames_per_second,
-      options.frame_limit.value_or(kDefaultTestPatternFrames));
-}
-
-// True when both names lead to one existing file (a different spelling, a link).
-bool SameExistingFile(const std::string& first, const std::string& second) {
-  struct stat first_status {};
-  struct stat second_status {};
-  return stat(first.c_str(), &first_status) == 0 && stat(second.c_str(), &second_status) == 0 &&
-         first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
-}
-
-// Refuses outputs that would overwrite the input file or each other.
-void RejectOverlappingFiles(const Options& options) {
-  const bool video_file = !options.output_path.empty() && options.output_path != "-";
-  if (options.input_kind == InputKind::kFile) {
-    if ((video_file && SameExistingFile(options.input_path, options.output_path)) ||
-        (options.still && SameExistingFile(options.input_path, options.still->path))) {
-      throw BadArgument("the output would overwrite the input file " + Quoted(options.input_path));
-    }
-  }
-  if (video_file && options.still && SameExistingFile(options.output_path, options.still->path)) {
-    throw BadArgument("--still and -o name the same file " + Quoted(options.output_path));
-  }
+      options.size, frame_rate, options.frame_limit.value_or(kDefaultTestPatternFrames));
 }
 
 std::unique_ptr<FrameSink> OpenVideoOutput(const Options& options, const VideoFormat& format) {
@@ -77,7 +58,7 @@ std::unique_ptr<FrameSink> OpenVideoOutput(const Options& options, const VideoFo
     }
     return std::make_unique<RawOutput>(STDOUT_FILENO, "standard output");
   }
-  return VideoWriter::Open(options.output_path, format);
+  return VideoWriter::Open(options.output_path, format, options.encoder);
 }
 
 // The number of frames the run will take, when known.
@@ -89,50 +70,97 @@ std::optional<std::int64_t> ExpectedFrames(const Options& options, const FrameSo
   return available ? available : options.frame_limit;
 }
 
+// The frame after which nothing more is needed: the last still when there is no video output.
+std::optional<std::int64_t> LastStillFrame(const Options& options) {
+  if (!options.output_path.empty() || options.stills.empty()) {
+    return std::nullopt;
+  }
+  std::int64_t last = 0;
+  for (const StillRequest& still : options.stills) {
+    last = std::max(last, still.frame);
+  }
+  return last;
+}
+
 }  // namespace
 
 int RunPipeline(const Options& options) {
+  const auto start = std::chrono::steady_clock::now();
   InstallInterruptHandling();
   RejectOverlappingFiles(options);
+  ConfirmOverwrites(options);
   const std::unique_ptr<FrameSource> source = OpenSource(options);
   const VideoFormat& format = source->format();
   OverlayChain overlays(options.overlays, format.size);
-  const std::unique_ptr<PngWriter> still =
-      options.still ? PngWriter::Create(options.still->path) : nullptr;
+  std::vector<std::unique_ptr<ImageWriter>> stills;
+  stills.reserve(options.stills.size());
+  for (const StillRequest& still : options.stills) {
+    stills.push_back(ImageWriter::Create(still.path, still.format));
+  }
   const std::unique_ptr<FrameSink> output = OpenVideoOutput(options, format);
+  const std::optional<std::int64_t> last_still = LastStillFrame(options);
 
   ProgressLine progress(isatty(STDERR_FILENO) != 0, ExpectedFrames(options, *source));
   YuyvFrame frame(format.size);
   std::int64_t done = 0;
-  while ((!options.frame_limit || done < *options.frame_limit) && !Interrupted() &&
-         source->Read(frame)) {
+  int warnings = 0;
+  std::string read_failure;
+  while ((!options.frame_limit || done < *options.frame_limit) && !Interrupted()) {
+    try {
+      if (!source->Read(frame)) {
+        break;
+      }
+    } catch (const ToolError& error) {
+      // What was read so far is kept: the outputs are finished below.
+      read_failure = error.what();
+      break;
+    }
     overlays.Process(frame);
     if (output) {
       output->Write(frame);
     }
-    if (still && done == options.still->frame) {
-      still->Write(frame, format.color_space);
+    for (std::size_t index = 0; index < stills.size(); ++index) {
+      if (options.stills[index].frame == done) {
+        stills[index]->Write(frame, format.color_space);
+      }
     }
     ++done;
     progress.Update(done);
-    if (!output && still && still->written()) {
-      break;  // only the image was asked for
+    if (last_still && done > *last_still) {
+      break;  // only images were asked for, and they are written
     }
   }
   progress.Finish(done);
   if (output) {
     output->Finish();
   }
+  const auto summary = [&] {
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const std::string line = "kelvo-overlay: " + RunSummary(done, elapsed.count(), warnings) + "\n";
+    std::fputs(line.c_str(), stderr);
+  };
   if (Interrupted()) {
     std::fprintf(stderr, "kelvo-overlay: interrupted after %lld frames\n",
                  static_cast<long long>(done));
-    return kExitInterrupted;
+    return InterruptedExitStatus();
   }
-  if (still && !still->written()) {
-    throw RuntimeFailure("the input ended after " + std::to_string(done) +
-                         " frames, before frame " + std::to_string(options.still->frame) +
-                         " of --still");
+  if (!read_failure.empty()) {
+    ++warnings;
+    ReportWarning("stopped after " + FrameCount(done) + ": " + read_failure);
+    summary();
+    return kExitRuntimeFailure;
   }
+  if (done == 0) {
+    throw RuntimeFailure("the input holds no frames");
+  }
+  for (std::size_t index = 0; index < stills.size(); ++index) {
+    if (!stills[index]->written()) {
+      throw RuntimeFailure("the input ended after " + std::to_string(done) +
+                           " frames, before frame " + std::to_string(options.stills[index].frame) +
+                           " of --still");
+    }
+  }
+  summary();
   return kExitSuccess;
 }
 

@@ -7,8 +7,9 @@
 
 namespace kelvo_overlay {
 
-// Runs the parsed command line. Returns the exit status: kExitSuccess, or kExitInterrupted
-// after an interrupt (the outputs closed properly). Throws ToolError for every failure.
+// Runs the parsed command line. Returns the exit status: kExitSuccess, 128 + the signal
+// after an interrupt, kExitRuntimeFailure when the input broke off (the outputs closed
+// properly, holding every frame before). Throws ToolError for every other failure.
 int RunPipeline(const Options& options);
 
 }  // namespace kelvo_overlay

@@ -4,10 +4,9 @@
 
 namespace kelvo_overlay {
 
-TestPatternSource::TestPatternSource(FrameSize size, int frames_per_second,
+TestPatternSource::TestPatternSource(FrameSize size, AVRational frame_rate,
                                      std::int64_t frame_count)
-    : format_{size, AVRational{frames_per_second, 1}, AVCOL_SPC_SMPTE170M},
-      frame_count_(frame_count) {}
+    : format_{size, frame_rate, AVCOL_SPC_SMPTE170M}, frame_count_(frame_count) {}
 
 bool TestPatternSource::Read(YuyvFrame& frame) {
   if (next_frame_ >= frame_count_) {

@@ -12,7 +12,7 @@ namespace kelvo_overlay {
 class TestPatternSource final : public FrameSource {
  public:
   // size: width even and positive, height positive.
-  TestPatternSource(FrameSize size, int frames_per_second, std::int64_t frame_count);
+  TestPatternSource(FrameSize size, AVRational frame_rate, std::int64_t frame_count);
 
   [[nodiscard]] const VideoFormat& format() const override { return format_; }
   [[nodiscard]] std::optional<std::int64_t> frame_count() const override { return frame_count_; }

@@ -33,22 +33,22 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
   AVFormatContext* opened = nullptr;
   int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
   if (result < 0) {
-    throw BadArgument("cannot open input " + name + ": " + DescribeFfmpegError(result));
+    throw RuntimeFailure("cannot open input " + name + ": " + DescribeFfmpegError(result));
   }
   InputContainerPointer container(opened);
   result = avformat_find_stream_info(container.get(), nullptr);
   if (result < 0) {
-    throw BadArgument("cannot read the streams of " + name + ": " + DescribeFfmpegError(result));
+    throw RuntimeFailure("cannot read the streams of " + name + ": " + DescribeFfmpegError(result));
   }
   const AVCodec* codec = nullptr;
   const int stream_index =
       av_find_best_stream(container.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (stream_index == AVERROR_STREAM_NOT_FOUND) {
-    throw BadArgument(name + " has no video stream");
+    throw RuntimeFailure(name + " has no video stream");
   }
   if (stream_index < 0 || codec == nullptr) {
-    throw BadArgument("no decoder for the video of " + name + ": " +
-                      DescribeFfmpegError(stream_index));
+    throw RuntimeFailure("no decoder for the video of " + name + ": " +
+                         DescribeFfmpegError(stream_index));
   }
   AVStream* const stream = container->streams[stream_index];
   for (unsigned index = 0; index < container->nb_streams; ++index) {
@@ -69,14 +69,14 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
   decoder->thread_count = 0;  // as many threads as the machine has
   result = avcodec_open2(decoder.get(), codec, nullptr);
   if (result < 0) {
-    throw BadArgument("cannot open the " + std::string(codec->name) + " decoder for " + name +
-                      ": " + DescribeFfmpegError(result));
+    throw RuntimeFailure("cannot open the " + std::string(codec->name) + " decoder for " + name +
+                         ": " + DescribeFfmpegError(result));
   }
 
   VideoFormat format;
   format.size = FrameSize{decoder->width, decoder->height};
   if (format.size.width <= 0 || format.size.height <= 0) {
-    throw BadArgument("the video of " + name + " has no frame size");
+    throw RuntimeFailure("the video of " + name + " has no frame size");
   }
   if (format.size.width % 2 != 0) {
     throw BadArgument("the video of " + name + " is " + std::to_string(format.size.width) + "x" +

@@ -16,8 +16,8 @@ namespace kelvo_overlay {
 
 class VideoReader final : public FrameSource {
  public:
-  // Opens path as FFmpeg takes it. Throws ToolError with status 2 when the file cannot be
-  // opened, holds no decodable video or has an odd width.
+  // Opens path as FFmpeg takes it. Throws ToolError: status 1 when the file cannot be opened
+  // or holds no decodable video, status 2 when its width is odd.
   static std::unique_ptr<VideoReader> Open(const std::string& path);
 
   [[nodiscard]] const VideoFormat& format() const override { return format_; }

@@ -7,6 +7,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -32,8 +33,34 @@ const AVPixelFormat* PixelFormatsOf(const AVCodec& encoder) {
 #endif
 }
 
-// yuv420p where the encoder takes it, as players expect; otherwise the format closest to YUY2.
-AVPixelFormat ChoosePixelFormat(const AVCodec& encoder) {
+bool TakesPixelFormat(const AVCodec& encoder, AVPixelFormat wanted) {
+  const AVPixelFormat* const formats = PixelFormatsOf(encoder);
+  if (formats == nullptr) {
+    return true;  // the encoder does not say; it refuses on opening if need be
+  }
+  for (const AVPixelFormat* format = formats; *format != AV_PIX_FMT_NONE; ++format) {
+    if (*format == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The pixel format asked for, else yuv420p where the encoder takes it, as players expect;
+// otherwise the format closest to YUY2.
+AVPixelFormat ChoosePixelFormat(const AVCodec& encoder, const std::string& asked_for,
+                                const std::string& name) {
+  if (!asked_for.empty()) {
+    const AVPixelFormat wanted = av_get_pix_fmt(asked_for.c_str());
+    if (wanted == AV_PIX_FMT_NONE) {
+      throw BadArgument("--pix-fmt " + Quoted(asked_for) + " is no pixel format FFmpeg knows");
+    }
+    if (!TakesPixelFormat(encoder, wanted)) {
+      throw BadArgument("--pix-fmt " + asked_for + ": the " + encoder.name + " encoder for " +
+                        name + " does not take it");
+    }
+    return wanted;
+  }
   const AVPixelFormat* const formats = PixelFormatsOf(encoder);
   if (formats == nullptr) {
     return encoder.id == AV_CODEC_ID_RAWVIDEO ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_YUV420P;
@@ -46,7 +73,15 @@ AVPixelFormat ChoosePixelFormat(const AVCodec& encoder) {
   return avcodec_find_best_pix_fmt_of_list(formats, AV_PIX_FMT_YUYV422, 0, nullptr);
 }
 
-const AVCodec* FindEncoder(AVCodecID codec) {
+// The encoder asked for by name, else the usual one for the container's codec.
+const AVCodec* FindEncoder(AVCodecID codec, const std::string& asked_for) {
+  if (!asked_for.empty()) {
+    const AVCodec* const named = avcodec_find_encoder_by_name(asked_for.c_str());
+    if (named == nullptr || named->type != AVMEDIA_TYPE_VIDEO) {
+      throw BadArgument("--codec " + Quoted(asked_for) + " is no video encoder this FFmpeg has");
+    }
+    return named;
+  }
   if (codec == AV_CODEC_ID_H264) {
     if (const AVCodec* const x264 = avcodec_find_encoder_by_name("libx264")) {
       return x264;
@@ -55,13 +90,33 @@ const AVCodec* FindEncoder(AVCodecID codec) {
   return avcodec_find_encoder(codec);
 }
 
+// Sets one of the encoder's own options (crf, preset) when a value is given.
+void SetEncoderOption(AVCodecContext& context, const char* option, const std::string& value,
+                      const char* flag) {
+  if (value.empty()) {
+    return;
+  }
+  const int result = context.priv_data == nullptr
+                         ? AVERROR_OPTION_NOT_FOUND
+                         : av_opt_set(context.priv_data, option, value.c_str(), 0);
+  if (result == AVERROR_OPTION_NOT_FOUND) {
+    throw BadArgument(std::string(flag) + ": the " + context.codec->name + " encoder has no " +
+                      option + " setting");
+  }
+  if (result < 0) {
+    throw BadArgument(std::string(flag) + " " + Quoted(value) + ": the " + context.codec->name +
+                      " encoder refuses it: " + DescribeFfmpegError(result));
+  }
+}
+
 std::string SizeText(FrameSize size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
 }  // namespace
 
-std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const VideoFormat& format) {
+std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const VideoFormat& format,
+                                               const EncoderSettings& settings) {
   const std::string name = Quoted(path);
   AVFormatContext* allocated = nullptr;
   int result = avformat_alloc_output_context2(&allocated, nullptr, nullptr, path.c_str());
@@ -81,12 +136,16 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
   if (codec == AV_CODEC_ID_NONE) {
     throw BadArgument("-o " + name + ": the " + std::string(muxer_name) + " format holds no video");
   }
-  const AVCodec* const encoder = FindEncoder(codec);
+  const AVCodec* const encoder = FindEncoder(codec, settings.codec);
   if (encoder == nullptr) {
     throw BadArgument("-o " + name + ": this FFmpeg has no encoder for " + avcodec_get_name(codec) +
                       ", the video codec of " + std::string(muxer_name));
   }
-  const AVPixelFormat pixel_format = ChoosePixelFormat(*encoder);
+  if (avformat_query_codec(muxer, encoder->id, FF_COMPLIANCE_NORMAL) == 0) {
+    throw BadArgument("--codec " + settings.codec + ": the " + std::string(muxer_name) +
+                      " format of " + name + " cannot hold " + avcodec_get_name(encoder->id));
+  }
+  const AVPixelFormat pixel_format = ChoosePixelFormat(*encoder, settings.pixel_format, name);
   const AVPixFmtDescriptor* const descriptor = av_pix_fmt_desc_get(pixel_format);
   if (descriptor != nullptr && format.size.height % (1 << descriptor->log2_chroma_h) != 0) {
     throw BadArgument("-o " + name + ": " + encoder->name + " encodes " + descriptor->name +
@@ -118,7 +177,9 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
                              ? AVCOL_RANGE_JPEG
                              : AVCOL_RANGE_MPEG;
   context->thread_count = 0;  // as many threads as the machine has
-  if (std::string_view(encoder->name) != "libx264") {
+  if (settings.bit_rate > 0) {
+    context->bit_rate = settings.bit_rate;
+  } else if (settings.crf.empty() && std::string_view(encoder->name) != "libx264") {
     // libx264 picks its quality by CRF; the others get about 0.15 bits a pixel.
     context->bit_rate = static_cast<std::int64_t>(0.15 * format.size.width * format.size.height *
                                                   av_q2d(format.frame_rate));
@@ -126,10 +187,17 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
   if ((muxer->flags & AVFMT_GLOBALHEADER) != 0) {
     context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   }
+  SetEncoderOption(*context, "crf", settings.crf, "--crf");
+  SetEncoderOption(*context, "preset", settings.preset, "--preset");
   result = avcodec_open2(context.get(), encoder, nullptr);
   if (result < 0) {
-    throw RuntimeFailure("cannot open the " + std::string(encoder->name) + " encoder for " + name +
-                         ": " + DescribeFfmpegError(result));
+    const std::string message = "cannot open the " + std::string(encoder->name) + " encoder for " +
+                                name + ": " + DescribeFfmpegError(result);
+    // With settings from the command line, they are the likely cause.
+    const bool settings_given = !settings.codec.empty() || !settings.crf.empty() ||
+                                settings.bit_rate > 0 || !settings.preset.empty() ||
+                                !settings.pixel_format.empty();
+    throw settings_given ? BadArgument(message) : RuntimeFailure(message);
   }
   result = avcodec_parameters_from_context(stream->codecpar, context.get());
   if (result < 0) {

@@ -1,6 +1,7 @@
 // A video file written through libavformat and libavcodec. The container follows the file
-// name; its usual video codec encodes the frames (H.264 through libx264 for .mp4), in yuv420p
-// where the encoder takes it. Frames get consecutive timestamps at the source's frame rate.
+// name; the encoder is the one asked for or the container's usual one (H.264 through libx264
+// for .mp4), in the pixel format asked for or yuv420p where the encoder takes it. Frames get
+// consecutive timestamps at the source's frame rate.
 #ifndef KELVO_OVERLAY_VIDEO_WRITER_H_
 #define KELVO_OVERLAY_VIDEO_WRITER_H_
 
@@ -15,6 +16,7 @@ struct AVStream;
 #include "ffmpeg_pointers.h"
 #include "frame_converter.h"
 #include "frame_sink.h"
+#include "options.h"
 #include "video_format.h"
 
 namespace kelvo_overlay {
@@ -22,9 +24,11 @@ namespace kelvo_overlay {
 class VideoWriter final : public FrameSink {
  public:
   // Opens path for frames of format and writes the container's header. Throws ToolError:
-  // status 2 when the name gives no usable format, the encoder cannot take the frame size or
-  // the file cannot be written; status 1 when FFmpeg fails otherwise.
-  static std::unique_ptr<VideoWriter> Open(const std::string& path, const VideoFormat& format);
+  // status 2 when the name gives no usable format, the settings name no usable encoder, pixel
+  // format or option, the encoder cannot take the frame size or the file cannot be written;
+  // status 1 when FFmpeg fails otherwise.
+  static std::unique_ptr<VideoWriter> Open(const std::string& path, const VideoFormat& format,
+                                           const EncoderSettings& settings);
 
   void Write(const YuyvFrame& frame) override;
   // Drains the encoder, writes the trailer and closes the file.

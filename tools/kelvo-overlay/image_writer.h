@@ -1,6 +1,7 @@
-// One frame written as a PNG image, encoded by libavcodec's PNG encoder from RGB24.
-#ifndef KELVO_OVERLAY_PNG_WRITER_H_
-#define KELVO_OVERLAY_PNG_WRITER_H_
+// One frame written as an image file: PNG (from RGB24) or JPEG (from full-range 4:2:2),
+// encoded by libavcodec.
+#ifndef KELVO_OVERLAY_IMAGE_WRITER_H_
+#define KELVO_OVERLAY_IMAGE_WRITER_H_
 
 #include <cstdio>
 #include <memory>
@@ -10,19 +11,20 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include "options.h"
 #include "yuyv_frame.h"
 
 namespace kelvo_overlay {
 
-class PngWriter {
+class ImageWriter {
  public:
   // Opens path for writing, creating it when it does not exist; an existing file keeps its
   // content until Write. Throws ToolError with status 2 when path cannot be written.
-  static std::unique_ptr<PngWriter> Create(const std::string& path);
+  static std::unique_ptr<ImageWriter> Create(const std::string& path, ImageFormat format);
   // Removes the file if Create made it and nothing was written into it.
-  ~PngWriter();
-  PngWriter(const PngWriter&) = delete;
-  PngWriter& operator=(const PngWriter&) = delete;
+  ~ImageWriter();
+  ImageWriter(const ImageWriter&) = delete;
+  ImageWriter& operator=(const ImageWriter&) = delete;
 
   // Encodes frame, whose YUV values follow color_space, replaces the file's content with the
   // image and closes it. Once only. Throws ToolError.
@@ -36,10 +38,11 @@ class PngWriter {
   using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
   // Takes the opened file; Create opens it.
-  PngWriter(std::string path, FilePointer file, bool created);
+  ImageWriter(std::string path, ImageFormat format, FilePointer file, bool created);
 
  private:
   std::string path_;
+  ImageFormat format_;
   FilePointer file_;
   bool created_;
   bool written_ = false;
@@ -47,4 +50,4 @@ class PngWriter {
 
 }  // namespace kelvo_overlay
 
-#endif  // KELVO_OVERLAY_PNG_WRITER_H_
+#endif  // KELVO_OVERLAY_IMAGE_WRITER_H_

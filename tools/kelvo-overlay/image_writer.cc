@@ -1,4 +1,4 @@
-#include "png_writer.h"
+#include "image_writer.h"
 
 #include <cerrno>
 #include <new>
@@ -25,9 +25,9 @@ std::string ErrnoText() { return std::generic_category().message(errno); }
 
 }  // namespace
 
-void PngWriter::FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
+void ImageWriter::FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
-std::unique_ptr<PngWriter> PngWriter::Create(const std::string& path) {
+std::unique_ptr<ImageWriter> ImageWriter::Create(const std::string& path, ImageFormat format) {
   constexpr mode_t kReadWriteForAll = 0666;  // narrowed by the umask
   bool created = true;
   int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kReadWriteForAll);
@@ -47,13 +47,13 @@ std::unique_ptr<PngWriter> PngWriter::Create(const std::string& path) {
     }
     throw BadArgument("--still: cannot write " + Quoted(path) + ": " + reason);
   }
-  return std::make_unique<PngWriter>(path, std::move(file), created);
+  return std::make_unique<ImageWriter>(path, format, std::move(file), created);
 }
 
-PngWriter::PngWriter(std::string path, FilePointer file, bool created)
-    : path_(std::move(path)), file_(std::move(file)), created_(created) {}
+ImageWriter::ImageWriter(std::string path, ImageFormat format, FilePointer file, bool created)
+    : path_(std::move(path)), format_(format), file_(std::move(file)), created_(created) {}
 
-PngWriter::~PngWriter() {
+ImageWriter::~ImageWriter() {
   if (!written_) {
     file_.reset();
     if (created_) {
@@ -62,33 +62,45 @@ PngWriter::~PngWriter() {
   }
 }
 
-void PngWriter::Write(const YuyvFrame& frame, AVColorSpace color_space) {
+void ImageWriter::Write(const YuyvFrame& frame, AVColorSpace color_space) {
   const std::string name = Quoted(path_);
   if (written_ || !file_) {
-    throw RuntimeFailure("the PNG image " + name + " is written already");
+    throw RuntimeFailure("the image " + name + " is written already");
   }
-  const AVCodec* const codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
+  const bool png = format_ == ImageFormat::kPng;
+  const AVCodec* const codec = avcodec_find_encoder(png ? AV_CODEC_ID_PNG : AV_CODEC_ID_MJPEG);
   if (codec == nullptr) {
-    throw RuntimeFailure("this FFmpeg has no PNG encoder");
+    throw RuntimeFailure(std::string("this FFmpeg has no ") + (png ? "PNG" : "JPEG") + " encoder");
   }
   CodecContextPointer encoder(avcodec_alloc_context3(codec));
   if (!encoder) {
     throw std::bad_alloc();
   }
   const FrameSize size = frame.size();
+  // JPEG keeps the frame's 4:2:2 chroma, in the full range that JPEG files use.
+  const AVPixelFormat pixel_format = png ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUVJ422P;
   encoder->width = size.width;
   encoder->height = size.height;
-  encoder->pix_fmt = AV_PIX_FMT_RGB24;
+  encoder->pix_fmt = pixel_format;
   encoder->time_base = AVRational{1, 1};
+  if (!png) {
+    constexpr int kJpegQuality = 2;  // the scale runs from 1 (best) to 31
+    encoder->color_range = AVCOL_RANGE_JPEG;
+    encoder->flags |= AV_CODEC_FLAG_QSCALE;
+    encoder->global_quality = FF_QP2LAMBDA * kJpegQuality;
+  }
   int result = avcodec_open2(encoder.get(), codec, nullptr);
   if (result < 0) {
-    throw RuntimeFailure("cannot open the PNG encoder: " + DescribeFfmpegError(result));
+    throw RuntimeFailure("cannot open the " + std::string(codec->name) +
+                         " encoder: " + DescribeFfmpegError(result));
   }
 
   FramePointer picture = AllocateFrame();
-  picture->format = AV_PIX_FMT_RGB24;
+  picture->format = pixel_format;
   picture->width = size.width;
   picture->height = size.height;
+  picture->color_range = encoder->color_range;
+  picture->quality = encoder->global_quality;
   if (av_frame_get_buffer(picture.get(), 0) < 0) {
     throw std::bad_alloc();
   }
@@ -105,8 +117,7 @@ void PngWriter::Write(const YuyvFrame& frame, AVColorSpace color_space) {
     result = avcodec_receive_packet(encoder.get(), packet.get());
   }
   if (result < 0) {
-    throw RuntimeFailure("cannot encode the PNG image " + name + ": " +
-                         DescribeFfmpegError(result));
+    throw RuntimeFailure("cannot encode the image " + name + ": " + DescribeFfmpegError(result));
   }
 
   std::FILE* const file = file_.get();
