@@ -1,0 +1,77 @@
+// The marquee's blend of a 24-bit text mask into a YUY2 frame, with a text colour and a box
+// colour, each with its own transparency.
+#ifndef KELVO_TEXT_MARQUEE_BLEND_H_
+#define KELVO_TEXT_MARQUEE_BLEND_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kelvo::text {
+
+struct MarqueeYuv {
+  std::int32_t y;
+  std::int32_t u;
+  std::int32_t v;
+};
+
+// Full-range BT.601 in 15-bit fixed point of a 0x00RRGGBB colour, each value clamped to 0..255.
+MarqueeYuv MarqueeColorToYuv(std::uint32_t rgb);
+
+// The blend's constants for one call: a weight (256 = video only) and the colour already
+// multiplied by what the weight leaves, for the text and for what is not text.
+struct MarqueeBlendColors {
+  std::uint32_t text_weight;   // a_t
+  MarqueeYuv text;             // colour x (256 - a_t), rounded, >> 8
+  std::uint32_t other_weight;  // a_b, or 256 when no box is drawn
+  MarqueeYuv other;            // the box colour likewise, or 0 when no box is drawn
+};
+
+// Colours 0x00RRGGBB, transparencies in percent (0 to 100; 100 for the box: no box).
+MarqueeBlendColors MakeMarqueeBlendColors(std::uint32_t text_color, std::uint32_t box_color,
+                                          std::int32_t text_transparency,
+                                          std::int32_t box_transparency);
+
+// One row: count pixels of the frame row (count even, or odd when the row's last pixel is the
+// last of the text: its partner in the pair then counts as not text and is written too) are
+// blended with the mask row's pixels (3 bytes each; text where the first byte is not 0).
+// Pixels before grouped_end (a multiple of 8) weigh the video with (x * a) >> 8, the others
+// with (x * a + 128) >> 8.
+using MarqueeRowKernel = void (*)(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+                                  int grouped_end, const MarqueeBlendColors& colors);
+void MarqueeBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+                           int grouped_end, const MarqueeBlendColors& colors);
+#if defined(__SSE2__)
+void MarqueeBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+                         int grouped_end, const MarqueeBlendColors& colors);
+#endif
+MarqueeRowKernel BestMarqueeRowKernel();
+
+// Where the drawn part of the text lies: the frame rectangle starts at (target_x, target_y),
+// target_x even; the mask part at (source_x, source_y), rows counted from the text's top.
+struct MarqueeArea {
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t target_x;
+  std::int32_t target_y;
+  std::int32_t source_x;
+  std::int32_t source_y;
+};
+
+// A bottom-up 24-bit mask: height rows of stride bytes, the first row the text's lowest.
+struct MarqueeMaskView {
+  const std::uint8_t* bytes;
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t stride;
+};
+
+// Blends the area of the mask into the frame, row after row.
+void BlendMarqueeWith(MarqueeRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,
+                      const MarqueeMaskView& mask, const MarqueeArea& area,
+                      const MarqueeBlendColors& colors);
+void BlendMarquee(std::uint8_t* frame, std::ptrdiff_t stride, const MarqueeMaskView& mask,
+                  const MarqueeArea& area, const MarqueeBlendColors& colors);
+
+}  // namespace kelvo::text
+
+#endif  // KELVO_TEXT_MARQUEE_BLEND_H_

@@ -1,0 +1,164 @@
+#include "text/marquee_blend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace kelvo::text {
+namespace {
+
+TEST(MarqueeColor, ConvertsRgbToFullRangeYuv) {
+  struct Case {
+    std::uint32_t rgb;
+    MarqueeYuv yuv;
+  };
+  for (const Case& c : {Case{0xFF0000, {76, 85, 255}}, Case{0xFFFFFF, {255, 128, 128}},
+                        Case{0x000000, {0, 128, 128}}, Case{0x0000FF, {29, 255, 107}}}) {
+    const MarqueeYuv yuv = MarqueeColorToYuv(c.rgb);
+    EXPECT_EQ(yuv.y, c.yuv.y) << std::hex << c.rgb;
+    EXPECT_EQ(yuv.u, c.yuv.u) << std::hex << c.rgb;
+    EXPECT_EQ(yuv.v, c.yuv.v) << std::hex << c.rgb;
+  }
+}
+
+// One row of count pixels, every pixel the same video colour, mask given per pixel.
+struct Row {
+  std::vector<std::uint8_t> frame;
+  std::vector<std::uint8_t> mask;
+};
+
+Row MakeRow(int count, std::uint8_t y, std::uint8_t u, std::uint8_t v,
+            const std::vector<bool>& text) {
+  Row row;
+  const int pairs = (count + 1) / 2;
+  for (int i = 0; i < pairs; ++i) {
+    for (const std::uint8_t b : {y, u, y, v}) {
+      row.frame.push_back(b);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t value = text[static_cast<std::size_t>(i)] ? 0xFF : 0x00;
+    row.mask.resize(row.mask.size() + 3, value);
+  }
+  return row;
+}
+
+TEST(MarqueeBlend, HalfTransparentRedTruncatesInGroupsAndRoundsInTheTail) {
+  // 10 pixels: 8 in a group (truncated weights), the last 2 rounded.
+  const MarqueeBlendColors colors = MakeMarqueeBlendColors(0xFF0000, 0, 50, 100);
+  Row row = MakeRow(10, 201, 99, 77, std::vector<bool>(10, true));
+  for (MarqueeRowKernel kernel : {&MarqueeBlendRowScalar, BestMarqueeRowKernel()}) {
+    Row blended = row;
+    kernel(blended.frame.data(), blended.mask.data(), 10, 8, colors);
+    // ((Y x 128) >> 8) + 38, chroma + 43 and + 128, capped at 255.
+    EXPECT_EQ(blended.frame[0], (201 * 128 >> 8) + 38);
+    EXPECT_EQ(blended.frame[1], (99 * 128 >> 8) + 43);
+    EXPECT_EQ(blended.frame[3], std::min((77 * 128 >> 8) + 128, 255));
+    EXPECT_EQ(blended.frame[16], ((201 * 128 + 128) >> 8) + 38);
+    EXPECT_EQ(blended.frame[17], ((99 * 128 + 128) >> 8) + 43);
+  }
+}
+
+TEST(MarqueeBlend, OpaqueTextTakesItsColourAndNoBoxLeavesTheRestAlone) {
+  const MarqueeBlendColors colors = MakeMarqueeBlendColors(0xFFFFFF, 0x00FF00, 0, 100);
+  std::vector<bool> text(16, false);
+  text[0] = text[1] = true;  // one pair of text, the others none
+  Row row = MakeRow(16, 40, 60, 80, text);
+  const Row original = row;
+  BestMarqueeRowKernel()(row.frame.data(), row.mask.data(), 16, 16, colors);
+  EXPECT_EQ(row.frame[0], 255);
+  EXPECT_EQ(row.frame[1], 128);
+  EXPECT_EQ(row.frame[2], 255);
+  EXPECT_EQ(row.frame[3], 128);
+  EXPECT_TRUE(std::equal(row.frame.begin() + 4, row.frame.end(), original.frame.begin() + 4));
+}
+
+TEST(MarqueeBlend, AMixedPairTakesTheRoundedMeanOfItsChroma) {
+  const MarqueeBlendColors colors = MakeMarqueeBlendColors(0xFFFFFF, 0, 0, 100);
+  Row row = MakeRow(2, 10, 61, 70, {true, false});
+  MarqueeBlendRowScalar(row.frame.data(), row.mask.data(), 2, 0, colors);
+  EXPECT_EQ(row.frame[0], 255);
+  EXPECT_EQ(row.frame[1], (128 + 61 + 1) >> 1);
+  EXPECT_EQ(row.frame[2], 10);
+  EXPECT_EQ(row.frame[3], (128 + 70 + 1) >> 1);
+}
+
+TEST(MarqueeBlend, AnOddRowGivesThePairsSecondPixelTheBox) {
+  // Three text pixels: the fourth, past the text, is box; with no box it keeps the video.
+  for (const std::int32_t box_transparency : {0, 100}) {
+    const MarqueeBlendColors colors =
+        MakeMarqueeBlendColors(0xFFFFFF, 0x000000, 0, box_transparency);
+    Row row = MakeRow(3, 90, 128, 128, {true, true, true});
+    BestMarqueeRowKernel()(row.frame.data(), row.mask.data(), 3, 0, colors);
+    EXPECT_EQ(row.frame[4], 255);
+    EXPECT_EQ(row.frame[6], box_transparency == 0 ? 0 : 90);
+  }
+}
+
+TEST(MarqueeBlend, TransparenciesOutsideTheRangeAreLimited) {
+  const MarqueeBlendColors over = MakeMarqueeBlendColors(0xFF0000, 0x00FF00, 150, 150);
+  const MarqueeBlendColors under = MakeMarqueeBlendColors(0xFF0000, 0x00FF00, -1, -1);
+  EXPECT_EQ(over.text_weight, 256u);
+  EXPECT_EQ(over.other_weight, 256u);
+  EXPECT_EQ(under.text_weight, 0u);
+  EXPECT_EQ(under.other_weight, 0u);
+}
+
+// The SIMD kernel against the scalar one on random rows: widths 0 to 70, every transparency
+// class, unaligned frame and mask rows; bytes past the row stay as they were.
+TEST(MarqueeBlend, SimdKernelMatchesTheScalarKernelByteForByte) {
+  std::mt19937 random(20261223);
+  auto byte = [&] { return static_cast<std::uint8_t>(random()); };
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int count = static_cast<int>(random() % 71);
+    const int grouped_end = count - count % 8;
+    const int frame_offset = static_cast<int>(random() % 16);
+    const int mask_offset = static_cast<int>(random() % 16);
+    const int written = 2 * (count + (count & 1));
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(frame_offset + written + 32));
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(mask_offset + 3 * count + 32));
+    for (auto& b : frame) b = byte();
+    const int density = static_cast<int>(random() % 4);
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+      mask[i] = (density == 0 || random() % 4 < static_cast<unsigned>(density)) ? byte() : 0;
+    }
+    const std::int32_t transparencies[] = {0, 50, 100, 33, 99, 1};
+    const MarqueeBlendColors colors =
+        MakeMarqueeBlendColors(random() & 0xFFFFFF, random() & 0xFFFFFF,
+                               transparencies[random() % 6], transparencies[random() % 6]);
+    std::vector<std::uint8_t> expected = frame;
+    MarqueeBlendRowScalar(expected.data() + frame_offset, mask.data() + mask_offset, count,
+                          grouped_end, colors);
+    std::vector<std::uint8_t> actual = frame;
+    BestMarqueeRowKernel()(actual.data() + frame_offset, mask.data() + mask_offset, count,
+                           grouped_end, colors);
+    ASSERT_EQ(actual, expected) << "trial " << trial << " count " << count;
+    ASSERT_TRUE(std::equal(expected.begin() + frame_offset + written, expected.end(),
+                           frame.begin() + frame_offset + written));
+  }
+}
+
+TEST(MarqueeBlend, ReadsTheMaskBottomUpFromTheSourceCorner) {
+  // A 4 x 3 mask, bottom-up: memory row 0 is the text's lowest row. Only the text's top row
+  // (memory row 2) has text, in its columns 2 and 3.
+  const std::int32_t stride = 12;
+  std::vector<std::uint8_t> mask(3 * stride, 0);
+  mask[2 * stride + 6] = 0xFF;
+  mask[2 * stride + 9] = 0xFF;
+  const MarqueeMaskView view{mask.data(), 4, 3, stride};
+  const std::ptrdiff_t frame_stride = 20;
+  std::vector<std::uint8_t> frame(5 * frame_stride, 16);
+  // Drawn part: the text's columns 2 and 3 of rows 0 and 1, at frame (4, 1).
+  const MarqueeArea area{2, 2, 4, 1, 2, 0};
+  BlendMarquee(frame.data(), frame_stride, view, area, MakeMarqueeBlendColors(0xFFFFFF, 0, 0, 100));
+  for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(frame.size()); ++i) {
+    const bool text_luma = i == 1 * frame_stride + 8 || i == 1 * frame_stride + 10;
+    const bool text_chroma = i == 1 * frame_stride + 9 || i == 1 * frame_stride + 11;
+    EXPECT_EQ(frame[static_cast<std::size_t>(i)], text_luma ? 255 : text_chroma ? 128 : 16) << i;
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::text
