@@ -1,0 +1,69 @@
+// One libswscale context, owned, for one source size, output size and pixel format.
+#ifndef KELVO_SCALER_SWSCALE_CONTEXT_H_
+#define KELVO_SCALER_SWSCALE_CONTEXT_H_
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
+struct SwsContext;
+
+namespace kelvo::scaler {
+
+// Source and output sizes of one scaling.
+struct ScaleSizes {
+  std::int32_t source_width = 0;
+  std::int32_t source_height = 0;
+  std::int32_t output_width = 0;
+  std::int32_t output_height = 0;
+
+  friend bool operator==(const ScaleSizes&, const ScaleSizes&) = default;
+};
+
+class SwscaleContext {
+ public:
+  // The filter used for frames and planes: bicubic with accurate rounding, chosen by
+  // measurement (bench/scaler_bench.cc).
+  static int Flags();
+
+  // Makes the context scale between the given sizes in format; keeps the present one when
+  // nothing changed. False when libswscale refuses or runs out of memory.
+  bool Prepare(const ScaleSizes& sizes, AVPixelFormat format);
+  // Scales one whole frame or plane; the context must be prepared. Reads and writes only the
+  // pixels of the two pictures, never the bytes past a row's end. False on failure.
+  bool Scale(const std::uint8_t* source, std::int32_t source_stride, std::uint8_t* destination,
+             std::int32_t destination_stride);
+  void Reset();
+
+ private:
+  // libswscale's SIMD row routines read and write whole vectors: up to some bytes past the
+  // end of a row. It writes the last two rows of a picture exactly. The scaler therefore
+  // hands it the last source rows from a padded copy, and writes straight into the
+  // destination only when the overshoot lands in the next row, which is written later.
+  static constexpr std::size_t kOvershoot = 128;
+
+  bool WritesStraight(std::int32_t destination_stride) const;
+  const std::uint8_t* CopyTail(const std::uint8_t* source, std::int32_t source_stride);
+
+  struct Deleter {
+    void operator()(SwsContext* context) const;
+  };
+
+  std::unique_ptr<SwsContext, Deleter> context_;
+  ScaleSizes sizes_;
+  AVPixelFormat format_ = AV_PIX_FMT_NONE;
+  std::size_t source_row_bytes_ = 0;
+  std::size_t output_row_bytes_ = 0;
+  std::int32_t tail_rows_ = 0;        // source rows scaled from the padded copy
+  std::size_t padded_row_bytes_ = 0;  // row pitch of both copies
+  std::vector<std::uint8_t> source_tail_;
+  std::vector<std::uint8_t> output_copy_;  // only for destinations written through a copy
+};
+
+}  // namespace kelvo::scaler
+
+#endif  // KELVO_SCALER_SWSCALE_CONTEXT_H_

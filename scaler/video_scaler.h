@@ -1,0 +1,43 @@
+// The scaling object of the scaling library: YUY2 frames through Process, 8-bit planes
+// through the plane request, between the source size of SetFrameSize and the output size of
+// SCALER_PARAM_OUTPUT_SIZE.
+#ifndef KELVO_SCALER_VIDEO_SCALER_H_
+#define KELVO_SCALER_VIDEO_SCALER_H_
+
+#include <cstdint>
+#include <mutex>
+
+#include "core/processor_impl.h"
+#include "swscale_context.h"
+
+namespace kelvo::scaler {
+
+class CKelvoVideoScaler final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
+ public:
+  CKelvoVideoScaler() = default;
+  ~CKelvoVideoScaler() override = default;
+
+  // The source size. A size outside 1 to SCALER_MAX_DIMENSION leaves no source: frames and
+  // planes are refused until a valid one is given.
+  void SetFrameSize(std::int32_t width, std::int32_t height) override;
+  std::int32_t ReservedA() override { return 0; }
+  std::int32_t ReservedB() override { return 0; }
+  std::int32_t ReservedC() override { return 0; }
+  std::int32_t GetParam(std::uint32_t code, void* record) override;
+  std::int32_t SetParam(std::uint32_t code, void* record) override;
+  std::int32_t ReservedD() override { return 0; }
+  // Scales the YUY2 frame at data (rows stride bytes apart) into data2 (rows extra apart).
+  std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
+
+ private:
+  std::int32_t ScalePlane(const void* record);
+
+  std::mutex mutex_;
+  ScaleSizes sizes_;  // 0 x 0 source or output: nothing set, or refused
+  SwscaleContext frame_context_;
+  SwscaleContext plane_context_;
+};
+
+}  // namespace kelvo::scaler
+
+#endif  // KELVO_SCALER_VIDEO_SCALER_H_

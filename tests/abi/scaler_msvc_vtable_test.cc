@@ -1,0 +1,143 @@
+// Calls every slot of a scaler the way a host built with MSVC does: through the object's
+// table of function pointers, the object's address passed first, slot 0 being the scalar
+// deleting destructor.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "kelvo/codes.h"
+#include "kelvo/scaler.h"
+
+namespace {
+
+using DeletingDestructor = void* (*)(void* self, unsigned int flags);
+using SetTagSlot = void (*)(void* self, std::int32_t tag);
+using SetFrameSizeSlot = void (*)(void* self, std::int32_t width, std::int32_t height);
+using ReservedSlot = std::int32_t (*)(void* self);
+using ParamSlot = std::int32_t (*)(void* self, std::uint32_t code, void* record);
+using ProcessSlot = std::int32_t (*)(void* self, void* data, void* data2, std::int32_t stride,
+                                     std::int32_t extra);
+
+struct MsvcProcessorTable {
+  DeletingDestructor destructor;
+  SetTagSlot set_tag;
+  SetFrameSizeSlot set_frame_size;
+  ReservedSlot reserved_a;
+  ReservedSlot reserved_b;
+  ReservedSlot reserved_c;
+  ParamSlot get_param;
+  ParamSlot set_param;
+  ReservedSlot reserved_d;
+  ProcessSlot process;
+};
+
+using CreateFunction = void* (*)();
+
+class MsvcScalerHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = LoadLibraryW(L"qnscaler.dll");
+    ASSERT_NE(module_, nullptr);
+    create_ = reinterpret_cast<CreateFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module_, "KelvoCreateVideoScalingProcessor")));
+    ASSERT_NE(create_, nullptr);
+  }
+  void TearDown() override {
+    if (module_ != nullptr) {
+      FreeLibrary(module_);
+    }
+  }
+
+  static const MsvcProcessorTable& Table(void* object) {
+    return **static_cast<MsvcProcessorTable**>(object);
+  }
+
+  HMODULE module_ = nullptr;
+  CreateFunction create_ = nullptr;
+};
+
+TEST_F(MsvcScalerHost, EveryCallOfTheVideoBufferAnswers) {
+  void* scaler = create_();
+  ASSERT_NE(scaler, nullptr);
+  const MsvcProcessorTable& table = Table(scaler);
+
+  EXPECT_EQ(table.reserved_a(scaler), 0);
+  EXPECT_EQ(table.reserved_b(scaler), 0);
+  EXPECT_EQ(table.reserved_c(scaler), 0);
+  EXPECT_EQ(table.reserved_d(scaler), 0);
+  table.set_tag(scaler, 9);
+  table.set_frame_size(scaler, 8, 2);
+  std::int32_t output_size[6] = {4, 4, 4, 4, 4, 4};
+  EXPECT_EQ(table.set_param(scaler, SCALER_PARAM_OUTPUT_SIZE, output_size), 0);
+  EXPECT_EQ(table.set_param(scaler, SCALER_PARAM_OUTPUT_SIZE, nullptr), E_POINTER);
+  EXPECT_EQ(table.set_param(scaler, PARAM_STYLE, output_size), 1);
+
+  // A flat 8 x 2 YUY2 frame scales to a flat 4 x 4 one, rows 8 and 12 bytes apart.
+  const std::uint8_t pair[4] = {81, 90, 81, 240};
+  std::vector<std::uint8_t> frame(2 * 8 * 2);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    frame[i] = pair[i % 4];
+  }
+  std::vector<std::uint8_t> output(12 * 4, 0xA7);
+  EXPECT_EQ(table.process(scaler, frame.data(), output.data(), 16, 12), 0);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      EXPECT_EQ(output[y * 12 + x], x < 8 ? pair[x % 4] : 0xA7) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(table.process(scaler, nullptr, output.data(), 16, 12), RESULT_BAD_ARGUMENT);
+
+  // The plane request: 8 x 2 at pitch 8 into 4 x 4 at pitch 4.
+  const std::vector<std::uint8_t> plane(8 * 2, 255);
+  std::vector<std::uint8_t> mask(4 * 4, 0);
+  KelvoScalerPlaneRequest request{SCALER_PLANE_8BIT, 0, plane.data(), mask.data(), 8, 4};
+  EXPECT_EQ(table.get_param(scaler, SCALER_PARAM_SCALE_PLANE, &request), 0);
+  EXPECT_EQ(mask, std::vector<std::uint8_t>(mask.size(), 255));
+  EXPECT_EQ(table.get_param(scaler, SCALER_PARAM_SCALE_PLANE, nullptr), E_POINTER);
+  EXPECT_EQ(table.get_param(scaler, PARAM_LOCK, &request), 1);
+
+  EXPECT_EQ(table.destructor(scaler, 1), scaler);
+}
+
+// Bytes in use on the C runtime's heap, which qnscaler.dll and this program share.
+std::size_t HeapBytesInUse() {
+  _HEAPINFO entry{};
+  std::size_t total = 0;
+  while (_heapwalk(&entry) == _HEAPOK) {
+    if (entry._useflag == _USEDENTRY) {
+      total += entry._size;
+    }
+  }
+  return total;
+}
+
+// Scalers that have scaled a frame, destroyed through slot 0 with the delete flag: leaking
+// the objects or their scaling state would add far more than the bound.
+TEST_F(MsvcScalerHost, DeletingDestructorFreesTheScaler) {
+  const auto use_and_destroy = [this] {
+    void* scaler = create_();
+    ASSERT_NE(scaler, nullptr);
+    const MsvcProcessorTable& table = Table(scaler);
+    table.set_frame_size(scaler, 32, 8);
+    std::int32_t output_size[6] = {16, 4, 16, 4, 16, 4};
+    table.set_param(scaler, SCALER_PARAM_OUTPUT_SIZE, output_size);
+    std::vector<std::uint8_t> frame(2 * 32 * 8, 128);
+    std::vector<std::uint8_t> output(2 * 16 * 4);
+    ASSERT_EQ(table.process(scaler, frame.data(), output.data(), 64, 32), 0);
+    ASSERT_EQ(table.destructor(scaler, 1), scaler);
+  };
+  for (int i = 0; i < 50; ++i) {
+    use_and_destroy();
+  }
+  const std::size_t before = HeapBytesInUse();
+  for (int i = 0; i < 20000; ++i) {
+    use_and_destroy();
+  }
+  const std::size_t after = HeapBytesInUse();
+  EXPECT_LT(after, before + 1024 * 1024) << before << " -> " << after;
+}
+
+}  // namespace
