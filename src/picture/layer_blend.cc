@@ -1,0 +1,52 @@
+#include "picture/layer_blend.h"
+
+#include <algorithm>
+
+namespace kelvo::picture {
+
+void BlendLayerRowScalar(std::uint8_t* frame, const std::uint8_t* values,
+                         const std::uint16_t* weights, int width) {
+  for (int i = 0; i < width; ++i) {
+    const unsigned weight = weights[i];
+    for (int k = 2 * i; k < 2 * i + 2; ++k) {
+      const unsigned blended = ((frame[k] * weight) >> 8) + values[k];
+      frame[k] = static_cast<std::uint8_t>(std::min(blended, 255u));
+    }
+  }
+}
+
+BlendRowKernel BestImageBlendRowKernel() {
+#if defined(__SSE2__)
+  return &BlendLayerRowSse2Groups4;
+#else
+  return &BlendLayerRowScalar;
+#endif
+}
+
+BlendRowKernel BestDrawingBlendRowKernel() {
+#if defined(__SSE2__)
+  return &BlendLayerRowSse2Groups8;
+#else
+  return &BlendLayerRowScalar;
+#endif
+}
+
+void BlendLayer(BlendRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,
+                const LayerRectangle& rectangle) {
+  if (rectangle.width <= 0 || rectangle.height <= 0) {
+    return;
+  }
+  std::uint8_t* frame_row = frame + static_cast<std::ptrdiff_t>(rectangle.target_y) * stride +
+                            static_cast<std::ptrdiff_t>(rectangle.target_x) * 2;
+  const std::uint8_t* values = rectangle.values;
+  const std::uint16_t* weights = rectangle.weights;
+  const auto layer_width = static_cast<std::ptrdiff_t>(rectangle.layer_width);
+  for (std::int32_t row = 0; row < rectangle.height; ++row) {
+    kernel(frame_row, values, weights, rectangle.width);
+    frame_row += stride;
+    values += 2 * layer_width;
+    weights += layer_width;
+  }
+}
+
+}  // namespace kelvo::picture
