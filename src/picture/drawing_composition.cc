@@ -52,7 +52,7 @@ void ComposeDrawing(const ConvertedDrawing& drawing, const LayerPlacement& place
   }
 }
 
-void ComposeDrawingMirror(const DrawingPixels& drawing, const ConvertedDrawing& converted,
+void ComposeDrawingMirror(const DrawingRows& drawing, const ConvertedDrawing& converted,
                           const LayerPlacement& placement, std::int32_t key_transparency,
                           MirrorPixels& mirror) {
   if (placement.placed == 0) {
@@ -62,14 +62,14 @@ void ComposeDrawingMirror(const DrawingPixels& drawing, const ConvertedDrawing& 
   for (std::int32_t row = 0; row < placement.visible_height; ++row) {
     const std::int32_t picture_row = placement.source_y + row;
     const std::uint8_t* source =
-        drawing.top_row + picture_row * drawing.stride + 3 * placement.source_x;
+        drawing.top_row + picture_row * drawing.stride + 4 * placement.source_x;
     const std::uint8_t* mask =
         converted.mask.get() +
         2 * (static_cast<std::ptrdiff_t>(picture_row) * converted.width + placement.source_x);
     std::uint8_t* target =
         mirror.pixels + 4 * (static_cast<std::ptrdiff_t>(placement.target_y + row) * mirror.width +
                              placement.target_x);
-    for (std::int32_t i = 0; i < placement.visible_width; ++i, source += 3, target += 4) {
+    for (std::int32_t i = 0; i < placement.visible_width; ++i, source += 4, target += 4) {
       if (mask[2 * i] != 0xFF) {
         target[0] = source[0];
         target[1] = source[1];

@@ -31,7 +31,7 @@ struct MirrorPixels {
 // (100 - key_transparency) percent opacity over the mirror's content; any other pixel
 // becomes the drawing's colour, opaque. drawing gives the drawing's own pixels and
 // converted its key mask.
-void ComposeDrawingMirror(const DrawingPixels& drawing, const ConvertedDrawing& converted,
+void ComposeDrawingMirror(const DrawingRows& drawing, const ConvertedDrawing& converted,
                           const LayerPlacement& placement, std::int32_t key_transparency,
                           MirrorPixels& mirror);
 

@@ -37,7 +37,7 @@ std::array<std::uint8_t, 4> KeyColourBytes(std::uint32_t colour) {
   return {y, static_cast<std::uint8_t>(key.u), y, static_cast<std::uint8_t>(key.v)};
 }
 
-bool ConvertDrawing(const DrawingPixels& drawing, std::uint32_t key_colour, ConvertedDrawing& out) {
+bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, ConvertedDrawing& out) {
   out = ConvertedDrawing{};
   const std::int32_t width = drawing.width & ~std::int32_t{3};
   const std::optional<std::size_t> bytes = CheckedProduct(width, drawing.height, 2, 16);
@@ -53,11 +53,11 @@ bool ConvertDrawing(const DrawingPixels& drawing, std::uint32_t key_colour, Conv
     const std::uint8_t* source = drawing.top_row + row * drawing.stride;
     std::uint8_t* value = values.get() + static_cast<std::ptrdiff_t>(row) * width * 2;
     std::uint8_t* masked = mask.get() + static_cast<std::ptrdiff_t>(row) * width * 2;
-    for (std::int32_t x = 0; x < width; x += 2, source += 6, value += 4, masked += 4) {
+    for (std::int32_t x = 0; x < width; x += 2, source += 8, value += 4, masked += 4) {
       const Yuv p = Convert(source[2], source[1], source[0]);
-      const Yuv q = Convert(source[5], source[4], source[3]);
+      const Yuv q = Convert(source[6], source[5], source[4]);
       const bool p_key = IsKey(source, key_colour);
-      const bool q_key = IsKey(source + 3, key_colour);
+      const bool q_key = IsKey(source + 4, key_colour);
       std::int32_t u = (p.u + q.u) >> 1;
       std::int32_t v = (p.v + q.v) >> 1;
       if (p_key && !q_key) {

@@ -1,5 +1,5 @@
-// Conversion of a host's 24-bit drawing into YUY2 values and a key mask (full-range BT.601
-// in 15-bit fixed point, rounded).
+// Conversion of a host's drawing into YUY2 values and a key mask (full-range BT.601 in 15-bit
+// fixed point, rounded).
 #ifndef KELVO_PICTURE_DRAWING_CONVERSION_H_
 #define KELVO_PICTURE_DRAWING_CONVERSION_H_
 
@@ -10,9 +10,9 @@
 
 namespace kelvo::picture {
 
-// A drawing of 3-byte pixels B, G, R. top_row is the drawing's top row; stride (negative for
-// rows stored bottom-up) leads from one row to the next one down.
-struct DrawingPixels {
+// A drawing of 4-byte pixels B, G, R and one byte not read. top_row is the drawing's top row;
+// stride (negative for rows stored bottom-up) leads from one row to the next one down.
+struct DrawingRows {
   const std::uint8_t* top_row;
   std::ptrdiff_t stride;
   std::int32_t width;
@@ -35,7 +35,7 @@ struct ConvertedDrawing {
 // Converts drawing into out. A pair with one key pixel takes both chroma bytes from its other
 // pixel; any other pair takes the means rounded down. Returns false, leaving out empty, when
 // the sizes are negative or too large or the buffers cannot be allocated.
-bool ConvertDrawing(const DrawingPixels& drawing, std::uint32_t key_colour, ConvertedDrawing& out);
+bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, ConvertedDrawing& out);
 
 }  // namespace kelvo::picture
 

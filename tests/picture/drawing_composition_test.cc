@@ -13,21 +13,21 @@ namespace {
 constexpr std::uint32_t kMagenta = 0x00FF00FF;
 constexpr std::uint32_t kRed = 0x000000FF;
 
-// A top-down drawing of 3-byte pixels in which every pixel of an even row is the key colour
+// A top-down drawing of 4-byte pixels in which every pixel of an even row is the key colour
 // and every other row is red.
 struct Stripes {
-  Stripes(int columns, int rows) : width(columns), height(rows), bytes(3 * columns * rows) {
+  Stripes(int columns, int rows) : width(columns), height(rows), bytes(4 * columns * rows, 0xAA) {
     for (int y = 0; y < rows; ++y) {
       const std::uint32_t colour = y % 2 == 0 ? kMagenta : kRed;
       for (int x = 0; x < columns; ++x) {
-        std::uint8_t* p = &bytes[3 * (y * width + x)];
+        std::uint8_t* p = &bytes[4 * (y * width + x)];
         p[0] = static_cast<std::uint8_t>(colour >> 16);
         p[1] = static_cast<std::uint8_t>(colour >> 8);
         p[2] = static_cast<std::uint8_t>(colour);
       }
     }
   }
-  [[nodiscard]] DrawingPixels pixels() const { return {bytes.data(), 3 * width, width, height}; }
+  [[nodiscard]] DrawingRows pixels() const { return {bytes.data(), 4 * width, width, height}; }
 
   int width;
   int height;

@@ -11,18 +11,19 @@ namespace {
 
 constexpr std::uint32_t kMagenta = 0x00FF00FF;
 
-// A drawing stored bottom-up with rows padded to 4 bytes, the way a 24-bit DIB holds it.
-class Dib {
+// A drawing of 4-byte pixels stored bottom-up with padded rows, so that reading it from its
+// top row goes against memory order.
+class BottomUpDrawing {
  public:
-  Dib(int width, int height)
+  BottomUpDrawing(int width, int height)
       : width_(width),
         height_(height),
-        row_bytes_((width * 3 + 3) & ~3),
-        bytes_(static_cast<std::size_t>(row_bytes_) * height, 0) {}
+        row_bytes_(width * 4 + 12),
+        bytes_(static_cast<std::size_t>(row_bytes_) * height, 0xAA) {}
 
   // Sets picture pixel (x, y), y counted from the top, to a COLORREF.
   void Set(int x, int y, std::uint32_t colour) {
-    std::uint8_t* p = &bytes_[static_cast<std::size_t>((height_ - 1 - y) * row_bytes_ + 3 * x)];
+    std::uint8_t* p = &bytes_[static_cast<std::size_t>((height_ - 1 - y) * row_bytes_ + 4 * x)];
     p[0] = static_cast<std::uint8_t>(colour >> 16);
     p[1] = static_cast<std::uint8_t>(colour >> 8);
     p[2] = static_cast<std::uint8_t>(colour);
@@ -34,7 +35,7 @@ class Dib {
       }
     }
   }
-  [[nodiscard]] DrawingPixels pixels() const {
+  [[nodiscard]] DrawingRows pixels() const {
     return {bytes_.data() + static_cast<std::ptrdiff_t>(height_ - 1) * row_bytes_, -row_bytes_,
             width_, height_};
   }
@@ -72,11 +73,11 @@ TEST(ConvertDrawing, PairsTakeTheirChromaFromTheirNonKeyPixels) {
       {"near the key is no key", 0x00FE00FF, kMagenta, {105, 212, 105, 235}, {0, 0, 0xFF, 0xFF}},
   };
   for (const PairCase& c : cases) {
-    Dib dib(4, 1);
-    dib.Set(0, 0, c.first);
-    dib.Set(1, 0, c.second);
+    BottomUpDrawing drawing(4, 1);
+    drawing.Set(0, 0, c.first);
+    drawing.Set(1, 0, c.second);
     ConvertedDrawing out;
-    ASSERT_TRUE(ConvertDrawing(dib.pixels(), kMagenta, out));
+    ASSERT_TRUE(ConvertDrawing(drawing.pixels(), kMagenta, out));
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(out.values[i], c.values[i]) << c.name << " byte " << i;
       EXPECT_EQ(out.mask[i], c.mask[i]) << c.name << " byte " << i;
@@ -85,13 +86,13 @@ TEST(ConvertDrawing, PairsTakeTheirChromaFromTheirNonKeyPixels) {
 }
 
 TEST(ConvertDrawing, DropsTheColumnsPastAMultipleOfFourAndReadsRowsTopDown) {
-  Dib dib(102, 3);
-  dib.Fill(0x00FFFFFF);
+  BottomUpDrawing drawing(102, 3);
+  drawing.Fill(0x00FFFFFF);
   for (int x = 0; x < 102; ++x) {
-    dib.Set(x, 0, 0);  // top row black
+    drawing.Set(x, 0, 0);  // top row black
   }
   ConvertedDrawing out;
-  ASSERT_TRUE(ConvertDrawing(dib.pixels(), kMagenta, out));
+  ASSERT_TRUE(ConvertDrawing(drawing.pixels(), kMagenta, out));
   EXPECT_EQ(out.width, 100);
   EXPECT_EQ(out.height, 3);
   EXPECT_EQ(out.key, KeyColourBytes(kMagenta));
