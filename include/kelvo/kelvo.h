@@ -6,10 +6,12 @@
 #include "kelvo/drawing_context.h"
 #include "kelvo/export.h"
 #include "kelvo/lock_object.h"
+#include "kelvo/picture_records.h"
 #include "kelvo/processor.h"
 #include "kelvo/records.h"
 #include "kelvo/surface.h"
 #include "kelvo/time_source.h"
 #include "kelvo/video_records.h"
+#include "kelvo/wide_char.h"
 
 #endif  // KELVO_KELVO_H_
