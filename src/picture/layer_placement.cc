@@ -74,4 +74,16 @@ void PlaceLayer(const PlacementRequest& request, LayerPlacement& placement) {
   placement = result;
 }
 
+bool PlacementFits(const LayerPlacement& placement, std::int32_t target_width,
+                   std::int32_t target_height, std::int32_t source_width,
+                   std::int32_t source_height) {
+  const LayerPlacement& p = placement;
+  return p.placed != 0 && p.target_x >= 0 && p.target_y >= 0 && p.source_x >= 0 &&
+         p.source_y >= 0 && p.visible_width >= 0 && p.visible_height >= 0 &&
+         std::int64_t{p.target_x} + p.visible_width <= target_width &&
+         std::int64_t{p.target_y} + p.visible_height <= target_height &&
+         std::int64_t{p.source_x} + p.visible_width <= source_width &&
+         std::int64_t{p.source_y} + p.visible_height <= source_height;
+}
+
 }  // namespace kelvo::picture

@@ -35,6 +35,12 @@ struct PlacementRequest {
 // pairs.
 void PlaceLayer(const PlacementRequest& request, LayerPlacement& placement);
 
+// Whether a placed rectangle lies inside both the target (frame or layer) and the source
+// picture it was made for, so that nothing outside either is touched.
+bool PlacementFits(const LayerPlacement& placement, std::int32_t target_width,
+                   std::int32_t target_height, std::int32_t source_width,
+                   std::int32_t source_height);
+
 }  // namespace kelvo::picture
 
 #endif  // KELVO_PICTURE_LAYER_PLACEMENT_H_
