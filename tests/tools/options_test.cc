@@ -44,6 +44,8 @@ TEST_P(GoodCommandLine, ParsesIntoTheExpectedValues) {
   EXPECT_EQ(outcome.options.stills, expected.stills);
   EXPECT_EQ(outcome.options.encoder, expected.encoder);
   EXPECT_EQ(outcome.options.overwrite, expected.overwrite);
+  EXPECT_EQ(outcome.options.start_time, expected.start_time);
+  EXPECT_EQ(outcome.options.realtime, expected.realtime);
   ASSERT_EQ(outcome.options.overlays.size(), expected.overlays.size());
   for (std::size_t index = 0; index < expected.overlays.size(); ++index) {
     EXPECT_EQ(outcome.options.overlays[index].argument, expected.overlays[index].argument);
@@ -172,6 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
                    o.output_path = "-";
                    o.overlays = {Mosaic("--mosaic -10,-20,30,40,2", {-10, -20, 30, 40, 2, -1})};
                  }},
+        GoodCase{"StartTimeForClocks",
+                 {"--start-time", "2024-02-29 23:59:30", "-o", "-"},
+                 [](Options& o) {
+                   o.output_path = "-";
+                   o.start_time = CivilTime{2024, 2, 29, 23, 59, 30};
+                 }},
+        GoodCase{"RealtimeClock",
+                 {"--realtime", "-o", "-"},
+                 [](Options& o) {
+                   o.output_path = "-";
+                   o.realtime = true;
+                 }},
         GoodCase{"HelpEndsParsing",
                  {"--help", "--no-such-option"},
                  [](Options& o) {
@@ -237,6 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StillInAnUnknownFormat", {"--still", "1", "a.bmp"}, "end the name in .png"},
         BadCase{"StillWithoutExtension", {"--still", "1", "png"}, "end the name in .png"},
         BadCase{"YesAndNo", {"-y", "-n", "-o", "-"}, "-y and -n"},
+        BadCase{"StartTimeNotADate",
+                {"--start-time", "2024-02-30 10:00:00", "-o", "-"},
+                "--start-time '2024-02-30 10:00:00' is no real date"},
+        BadCase{"StartTimeBadShape", {"--start-time", "10:00", "-o", "-"}, "YYYY-MM-DD HH:MM:SS"},
+        BadCase{"StartTimeAndRealtime",
+                {"--start-time", "2024-01-01 00:00:00", "--realtime", "-o", "-"},
+                "contradict"},
         BadCase{"CrfAndBitRate", {"--crf", "20", "--bitrate", "1M", "-o", "a.mp4"}, "--crf and"},
         BadCase{"CrfTooHigh", {"--crf", "64", "-o", "a.mp4"}, "'64' is not a number from 0 to 63"},
         BadCase{"CrfWithThreeDecimals", {"--crf", "1.234", "-o", "a.mp4"}, "not a number"},

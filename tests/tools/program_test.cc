@@ -360,6 +360,49 @@ TEST_F(KelvoOverlayProgram, RawInputIsChangedOnlyInsideTheMosaic) {
   }
 }
 
+// The frames of raw YUY2 output (of width x height) whose whole picture is flat blocks.
+int FramesCoveredByBlocks(const std::string& raw, int width, int height, int block) {
+  const std::size_t frame_bytes = std::size_t{2} * width * height;
+  int covered = 0;
+  for (std::size_t at = 0; at + frame_bytes <= raw.size(); at += frame_bytes) {
+    covered +=
+        FirstUnevenBlock(Bytes(raw) + at, width, PixelArea{0, 0, width, height}, block).empty() ? 1
+                                                                                                : 0;
+  }
+  return covered;
+}
+
+TEST_F(KelvoOverlayProgram, DisplayTimesFollowTheVideosClockOnEveryRun) {
+  // A 2-second mosaic covers the frames of the first 2 seconds of video: 50 at 25 frames a
+  // second, 60 at 30000/1001 (frame 59 starts at 1968 ms, frame 60 at 2002 ms).
+  struct Case {
+    const char* fps;
+    int covered;
+  };
+  const std::size_t frame_bytes = std::size_t{2} * 32 * 16;
+  std::string raw_input(frame_bytes * 100, '\0');
+  std::mt19937 random(5);
+  for (char& byte : raw_input) {
+    byte = static_cast<char>(random());
+  }
+  for (const Case& test : {Case{"25", 50}, Case{"30000/1001", 60}}) {
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE(std::string(test.fps) + " fps, run " + std::to_string(run));
+      const ChildResult pattern = RunTool({"--size", "32x16", "--fps", test.fps, "--frames", "100",
+                                           "--mosaic", "0,0,31,15,1,2", "-o", "-"});
+      ASSERT_EQ(pattern.exit_status, 0) << pattern.standard_error;
+      EXPECT_EQ(FramesCoveredByBlocks(pattern.standard_output, 32, 16, 4), test.covered);
+      // Through a pipe, however fast the frames arrive.
+      const ChildResult piped = RunTool(
+          {"-i", "-", "--size", "32x16", "--fps", test.fps, "--mosaic", "0,0,31,15,1,2", "-o", "-"},
+          raw_input);
+      ASSERT_EQ(piped.exit_status, 0) << piped.standard_error;
+      ASSERT_EQ(piped.standard_output.size(), raw_input.size());
+      EXPECT_EQ(FramesCoveredByBlocks(piped.standard_output, 32, 16, 4), test.covered);
+    }
+  }
+}
+
 TEST_F(KelvoOverlayProgram, StillWritesAPngOfTheFrameSize) {
   const std::string still = PathOf("x.png");
   const ChildResult result = RunTool(

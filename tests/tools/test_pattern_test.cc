@@ -119,13 +119,18 @@ TEST(TestPatternSource, GivesItsFramesThenStops) {
   EXPECT_EQ(source.format().frame_rate.num, 30);
   EXPECT_EQ(source.format().frame_rate.den, 1);
   EXPECT_EQ(source.frame_count(), 3);
+  // Timestamps count frames: the time base is one frame.
+  EXPECT_EQ(source.format().time_base.num, 1);
+  EXPECT_EQ(source.format().time_base.den, 30);
   YuyvFrame frame(FrameSize{64, 32});
+  std::int64_t timestamp = -1;
   for (std::int64_t index = 0; index < 3; ++index) {
-    ASSERT_TRUE(source.Read(frame));
+    ASSERT_TRUE(source.Read(frame, timestamp));
+    EXPECT_EQ(timestamp, index);
     const std::vector<std::uint8_t> read(frame.data(), frame.data() + frame.byte_count());
     EXPECT_EQ(read, PaddedFrame(FrameSize{64, 32}, index).Picture());
   }
-  EXPECT_FALSE(source.Read(frame));
+  EXPECT_FALSE(source.Read(frame, timestamp));
 }
 
 }  // namespace

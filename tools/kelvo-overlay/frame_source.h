@@ -17,9 +17,10 @@ class FrameSource {
   [[nodiscard]] virtual const VideoFormat& format() const = 0;
   // How many frames the source holds, when it is known before reading them.
   [[nodiscard]] virtual std::optional<std::int64_t> frame_count() const = 0;
-  // Fills frame (of format().size) with the next picture; false once there is none. Throws
-  // ToolError when reading fails.
-  virtual bool Read(YuyvFrame& frame) = 0;
+  // Fills frame (of format().size) with the next picture and sets timestamp to its time in
+  // units of format().time_base; false once there is none. Throws ToolError when reading
+  // fails.
+  virtual bool Read(YuyvFrame& frame, std::int64_t& timestamp) = 0;
 };
 
 }  // namespace kelvo_overlay

@@ -42,7 +42,7 @@ Overlays (each option adds one; repeat them for more):
                       row BOTTOM (all included; -65535 to 65535) into flat blocks of 4, 8, 16,
                       24 or 32 pixels for LEVEL 1 to 5. LEFT and RIGHT widen to whole pixel
                       pairs; parts outside the frame are left out. Shown for SECONDS of
-                      real time from the start, or for good with -1 (the default).
+                      video from the start, or for good with -1 (the default).
 
 Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name
@@ -67,9 +67,17 @@ Other options:
   -h, --help          show this help and exit
   --version           show the version and exit
 
-Values may also be attached with =, as in --size=640x360. Display times run on the real
-clock: a file is written faster than real time, so a timed overlay covers more frames than
-SECONDS x fps. Ctrl-C stops the run and still closes the outputs properly.
+Time (display times, clocks and countdowns):
+  --start-time "YYYY-MM-DD HH:MM:SS"
+                      the local time of the first frame (default: the moment the run
+                      starts); clocks show it plus the video's time
+  --realtime          run overlays on the real clock instead, as for a live source
+
+Overlays run on the video's own time: a timed overlay covers SECONDS of video from the first
+frame, whatever the speed of the run, and every run gives the same frames.
+
+Values may also be attached with =, as in --size=640x360. Ctrl-C stops the run and still
+closes the outputs properly.
 
 A line at the end sums up the run: frames, time, frames per second and warnings. An
 input that breaks off still gives finished outputs with every frame before the break.

@@ -31,6 +31,8 @@ enum class OptionId {
   kBitRate,
   kPreset,
   kPixelFormat,
+  kStartTime,
+  kRealtime,
   kMosaic
 };
 
@@ -60,6 +62,8 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kBitRate, "--bitrate", "", 1, false, "bits per second"},
     OptionInfo{OptionId::kPreset, "--preset", "", 1, false, "an encoder preset"},
     OptionInfo{OptionId::kPixelFormat, "--pix-fmt", "", 1, false, "a pixel format name"},
+    OptionInfo{OptionId::kStartTime, "--start-time", "", 1, false, "\"YYYY-MM-DD HH:MM:SS\""},
+    OptionInfo{OptionId::kRealtime, "--realtime", "", 0, true, ""},
     OptionInfo{OptionId::kMosaic, "--mosaic", "", 1, true, "LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]"},
 };
 
@@ -440,6 +444,15 @@ class Parser {
       case OptionId::kPixelFormat:
         options.encoder.pixel_format = values[0];
         break;
+      case OptionId::kStartTime: {
+        CivilTime start;
+        error = ParseCivilTime(values[0], start);
+        options.start_time = start;
+        break;
+      }
+      case OptionId::kRealtime:
+        options.realtime = true;
+        break;
       case OptionId::kMosaic: {
         MosaicRequest mosaic;
         error = ParseMosaic(values[0], mosaic);
@@ -455,6 +468,9 @@ class Parser {
     const bool fps_given = seen_.contains(OptionId::kFps);
     if (seen_.contains(OptionId::kOverwrite) && seen_.contains(OptionId::kNeverOverwrite)) {
       return "-y and -n contradict each other; give one of them";
+    }
+    if (seen_.contains(OptionId::kStartTime) && seen_.contains(OptionId::kRealtime)) {
+      return "--start-time and --realtime contradict each other: the real clock has its own time";
     }
     if (seen_.contains(OptionId::kCrf) && seen_.contains(OptionId::kBitRate)) {
       return "--crf and --bitrate contradict each other; give one of them";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "civil_time.h"
 #include "frame_size.h"
 #include "overlay_request.h"
 
@@ -82,6 +83,9 @@ struct Options {
   OverwritePolicy overwrite = OverwritePolicy::kAsk;
 
   std::vector<OverlayRequest> overlays;  // in command-line order
+  // The local time the video starts at, for clocks; the run's start when unset.
+  std::optional<CivilTime> start_time;
+  bool realtime = false;  // --realtime: overlays read the system clock, not the video's time
 
   bool operator==(const Options&) const = default;
 };

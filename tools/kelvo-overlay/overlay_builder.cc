@@ -12,16 +12,6 @@ std::string SizeText(FrameSize frame) {
   return std::to_string(frame.width) + "x" + std::to_string(frame.height);
 }
 
-std::unique_ptr<CKelvoBaseVideoProcessor> CreateProcessor(std::int32_t type,
-                                                          const std::string& argument) {
-  std::int32_t code = type;
-  std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
-  if (!processor) {
-    throw RuntimeFailure(argument + ": the library could not create the overlay");
-  }
-  return processor;
-}
-
 void RequireAccepted(std::int32_t result, const std::string& argument, const char* what) {
   if (result != RESULT_OK) {
     throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
@@ -31,7 +21,8 @@ void RequireAccepted(std::int32_t result, const std::string& argument, const cha
 
 class Builder {
  public:
-  Builder(const std::string& argument, FrameSize frame) : argument_(argument), frame_(frame) {}
+  Builder(const std::string& argument, FrameSize frame, const KelvoTimeSource* time_source)
+      : argument_(argument), frame_(frame), time_source_(time_source) {}
 
   std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MosaicRequest& mosaic) const {
     if (mosaic.left >= frame_.width || mosaic.top >= frame_.height || mosaic.right < 0 ||
@@ -48,15 +39,33 @@ class Builder {
   }
 
  private:
+  // A new processor of the type, on the run's time source (when there is one) before any
+  // display time is set, so that its display time counts on that source from the start.
+  [[nodiscard]] std::unique_ptr<CKelvoBaseVideoProcessor> CreateProcessor(
+      std::int32_t type, const std::string& argument) const {
+    std::int32_t code = type;
+    std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
+    if (!processor) {
+      throw RuntimeFailure(argument + ": the library could not create the overlay");
+    }
+    if (time_source_ != nullptr) {
+      KelvoTimeSource source = *time_source_;
+      RequireAccepted(processor->SetParam(PARAM_TIME_SOURCE, &source), argument, "time source");
+    }
+    return processor;
+  }
+
   const std::string& argument_;
   FrameSize frame_;
+  const KelvoTimeSource* time_source_;
 };
 
 }  // namespace
 
 std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlayRequest& request,
-                                                       FrameSize frame) {
-  return std::visit(Builder(request.argument, frame), request.parameters);
+                                                       FrameSize frame,
+                                                       const KelvoTimeSource* time_source) {
+  return std::visit(Builder(request.argument, frame, time_source), request.parameters);
 }
 
 }  // namespace kelvo_overlay

@@ -11,11 +11,13 @@
 
 namespace kelvo_overlay {
 
-// A processor for frames of the given size, configured from request, its display time starting
-// now. Throws ToolError: status 2 when the overlay cannot show in such a frame, 1 when the
+// A processor for frames of the given size, configured from request, reading time from
+// time_source (the system clock when null), its display time starting at the source's present
+// time. Throws ToolError: status 2 when the overlay cannot show in such a frame, 1 when the
 // library refuses it.
 std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlayRequest& request,
-                                                       FrameSize frame);
+                                                       FrameSize frame,
+                                                       const KelvoTimeSource* time_source);
 
 }  // namespace kelvo_overlay
 

@@ -5,10 +5,11 @@
 
 namespace kelvo_overlay {
 
-OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame) {
+OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
+                           const KelvoTimeSource* time_source) {
   overlays_.reserve(requests.size());
   for (const OverlayRequest& request : requests) {
-    overlays_.push_back(Overlay{request.argument, BuildOverlay(request, frame)});
+    overlays_.push_back(Overlay{request.argument, BuildOverlay(request, frame, time_source)});
   }
 }
 

@@ -16,8 +16,10 @@ namespace kelvo_overlay {
 
 class OverlayChain {
  public:
-  // Builds a processor for each request (see BuildOverlay); throws ToolError.
-  OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame);
+  // Builds a processor for each request (see BuildOverlay), each on time_source (the system
+  // clock when null); throws ToolError.
+  OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
+               const KelvoTimeSource* time_source = nullptr);
 
   // Draws every overlay into frame, which has the chain's frame size. Throws ToolError when a
   // processor reports a failure.

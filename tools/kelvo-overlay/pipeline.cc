@@ -10,6 +10,10 @@
 
 #include <unistd.h>
 
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
 #include "frame_sink.h"
 #include "frame_source.h"
 #include "image_writer.h"
@@ -23,6 +27,7 @@
 #include "terminal_text.h"
 #include "test_pattern_source.h"
 #include "tool_error.h"
+#include "video_clock.h"
 #include "video_reader.h"
 #include "video_writer.h"
 
@@ -36,7 +41,8 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
     case InputKind::kFile:
       return VideoReader::Open(options.input_path);
     case InputKind::kStandardInput: {
-      const VideoFormat format{options.size, frame_rate, AVCOL_SPC_UNSPECIFIED};
+      const VideoFormat format{options.size, frame_rate, av_inv_q(frame_rate),
+                               AVCOL_SPC_UNSPECIFIED};
       return std::make_unique<RawInput>(STDIN_FILENO, format, "standard input");
     }
     case InputKind::kTestPattern:
@@ -82,6 +88,15 @@ std::optional<std::int64_t> LastStillFrame(const Options& options) {
   return last;
 }
 
+// The time from first to timestamp in whole milliseconds (0 for an earlier timestamp).
+std::uint64_t MillisecondsSince(std::int64_t first, std::int64_t timestamp, AVRational time_base) {
+  if (timestamp <= first) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>(
+      av_rescale_q_rnd(timestamp - first, time_base, AVRational{1, 1000}, AV_ROUND_DOWN));
+}
+
 }  // namespace
 
 int RunPipeline(const Options& options) {
@@ -91,7 +106,10 @@ int RunPipeline(const Options& options) {
   ConfirmOverwrites(options);
   const std::unique_ptr<FrameSource> source = OpenSource(options);
   const VideoFormat& format = source->format();
-  OverlayChain overlays(options.overlays, format.size);
+  // Overlays run on the video's time unless the real clock is asked for.
+  VideoClock clock(options.start_time.value_or(CurrentLocalTime()));
+  const KelvoTimeSource time_source = clock.record();
+  OverlayChain overlays(options.overlays, format.size, options.realtime ? nullptr : &time_source);
   std::vector<std::unique_ptr<ImageWriter>> stills;
   stills.reserve(options.stills.size());
   for (const StillRequest& still : options.stills) {
@@ -102,12 +120,14 @@ int RunPipeline(const Options& options) {
 
   ProgressLine progress(isatty(STDERR_FILENO) != 0, ExpectedFrames(options, *source));
   YuyvFrame frame(format.size);
+  std::int64_t timestamp = 0;
+  std::optional<std::int64_t> first_timestamp;
   std::int64_t done = 0;
   int warnings = 0;
   std::string read_failure;
   while ((!options.frame_limit || done < *options.frame_limit) && !Interrupted()) {
     try {
-      if (!source->Read(frame)) {
+      if (!source->Read(frame, timestamp)) {
         break;
       }
     } catch (const ToolError& error) {
@@ -115,6 +135,10 @@ int RunPipeline(const Options& options) {
       read_failure = error.what();
       break;
     }
+    if (!first_timestamp) {
+      first_timestamp = timestamp;
+    }
+    clock.SetFrameTime(MillisecondsSince(*first_timestamp, timestamp, format.time_base));
     overlays.Process(frame);
     if (output) {
       output->Write(frame);

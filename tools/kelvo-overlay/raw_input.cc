@@ -14,7 +14,7 @@ namespace kelvo_overlay {
 RawInput::RawInput(int descriptor, const VideoFormat& format, std::string name)
     : descriptor_(descriptor), format_(format), name_(std::move(name)) {}
 
-bool RawInput::Read(YuyvFrame& frame) {
+bool RawInput::Read(YuyvFrame& frame, std::int64_t& timestamp) {
   std::size_t filled = 0;
   while (filled < frame.byte_count()) {
     const ssize_t count = read(descriptor_, frame.data() + filled, frame.byte_count() - filled);
@@ -37,6 +37,7 @@ bool RawInput::Read(YuyvFrame& frame) {
     }
     throw RuntimeFailure("cannot read " + name_ + ": " + std::generic_category().message(errno));
   }
+  timestamp = next_frame_++;  // the time base is one frame
   return true;
 }
 

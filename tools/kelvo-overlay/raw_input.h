@@ -20,12 +20,13 @@ class RawInput final : public FrameSource {
   [[nodiscard]] std::optional<std::int64_t> frame_count() const override { return std::nullopt; }
   // False at the end of the input, or when an interrupt arrives while waiting for data. An
   // input that ends inside a frame is an error.
-  bool Read(YuyvFrame& frame) override;
+  bool Read(YuyvFrame& frame, std::int64_t& timestamp) override;
 
  private:
   int descriptor_;
   VideoFormat format_;
   std::string name_;
+  std::int64_t next_frame_ = 0;
 };
 
 }  // namespace kelvo_overlay

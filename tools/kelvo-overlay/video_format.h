@@ -14,6 +14,7 @@ namespace kelvo_overlay {
 struct VideoFormat {
   FrameSize size;
   AVRational frame_rate{25, 1};
+  AVRational time_base{1, 25};  // of the frames' timestamps
   // The matrix of the YUV values (limited range always); unspecified means BT.601.
   AVColorSpace color_space = AVCOL_SPC_UNSPECIFIED;
 };

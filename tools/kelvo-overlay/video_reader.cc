@@ -1,5 +1,6 @@
 #include "video_reader.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -87,6 +88,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
   if (format.frame_rate.num <= 0 || format.frame_rate.den <= 0) {
     format.frame_rate = AVRational{25, 1};
   }
+  format.time_base = stream->time_base;
   format.color_space = ColorSpaceOf(*decoder);
   std::optional<std::int64_t> frame_count;
   if (stream->nb_frames > 0) {
@@ -108,11 +110,12 @@ VideoReader::VideoReader(std::string path, InputContainerPointer container,
       format_(format),
       frame_count_(frame_count) {}
 
-bool VideoReader::Read(YuyvFrame& frame) {
+bool VideoReader::Read(YuyvFrame& frame, std::int64_t& timestamp) {
   while (true) {
     const int result = avcodec_receive_frame(decoder_.get(), decoded_.get());
     if (result >= 0) {
       converter_.ToYuyv(*decoded_, frame);
+      timestamp = NextTimestamp(decoded_->best_effort_timestamp);
       av_frame_unref(decoded_.get());
       return true;
     }
@@ -124,6 +127,21 @@ bool VideoReader::Read(YuyvFrame& frame) {
     }
     SendNextPacket();
   }
+}
+
+std::int64_t VideoReader::NextTimestamp(std::int64_t decoded) {
+  // A frame without a time follows the one before it by a frame; times never go backwards.
+  const std::int64_t frame_duration =
+      std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(format_.frame_rate), format_.time_base));
+  std::int64_t timestamp = decoded;
+  if (last_timestamp_ != AV_NOPTS_VALUE &&
+      (timestamp == AV_NOPTS_VALUE || timestamp <= last_timestamp_)) {
+    timestamp = last_timestamp_ + (timestamp == AV_NOPTS_VALUE ? frame_duration : 1);
+  } else if (timestamp == AV_NOPTS_VALUE) {
+    timestamp = 0;
+  }
+  last_timestamp_ = timestamp;
+  return timestamp;
 }
 
 void VideoReader::SendNextPacket() {

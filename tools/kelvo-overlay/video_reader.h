@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+extern "C" {
+#include <libavutil/avutil.h>
+}
+
 #include "ffmpeg_pointers.h"
 #include "frame_converter.h"
 #include "frame_source.h"
@@ -23,13 +27,15 @@ class VideoReader final : public FrameSource {
   [[nodiscard]] const VideoFormat& format() const override { return format_; }
   // The count the container states, if it states one.
   [[nodiscard]] std::optional<std::int64_t> frame_count() const override { return frame_count_; }
-  bool Read(YuyvFrame& frame) override;
+  bool Read(YuyvFrame& frame, std::int64_t& timestamp) override;
 
   // Takes the opened parts; Open makes them.
   VideoReader(std::string path, InputContainerPointer container, CodecContextPointer decoder,
               int stream_index, const VideoFormat& format, std::optional<std::int64_t> frame_count);
 
  private:
+  // The timestamp for a decoded frame's own (AV_NOPTS_VALUE when it has none).
+  std::int64_t NextTimestamp(std::int64_t decoded);
   // Sends the decoder the next packet of the stream, or the end of the stream.
   void SendNextPacket();
 
@@ -41,6 +47,7 @@ class VideoReader final : public FrameSource {
   FrameConverter converter_;
   int stream_index_;
   VideoFormat format_;
+  std::int64_t last_timestamp_ = AV_NOPTS_VALUE;
   std::optional<std::int64_t> frame_count_;
 };
 
