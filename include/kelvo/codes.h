@@ -64,6 +64,17 @@ inline constexpr std::int32_t ANCHOR_LEFT = 0x20000001;
 inline constexpr std::int32_t ANCHOR_CENTER = 0x20000002;
 inline constexpr std::int32_t ANCHOR_RIGHT = 0x20000003;
 
+// Font size selectors of the text overlays' layout and style records.
+inline constexpr std::int32_t FONT_SMALL = 0x20000000;
+inline constexpr std::int32_t FONT_LARGE = 0x20000001;
+
+// Rendering statuses that the clock and the countdown return from Process.
+inline constexpr std::uint32_t RENDER_NO_DC = 0xF0000001u;
+inline constexpr std::uint32_t RENDER_NO_BITMAP = 0xF0000002u;
+inline constexpr std::uint32_t RENDER_NO_MEMORY = 0xF0000003u;
+inline constexpr std::uint32_t RENDER_READ_FAILED = 0xF0000004u;
+inline constexpr std::uint32_t RENDER_DRAW_FAILED = 0xF0000005u;
+
 // Display time value that keeps an overlay shown for good.
 inline constexpr std::int32_t DURATION_ENDLESS = -1;
 

@@ -1,0 +1,68 @@
+#include "text/text_blend.h"
+
+#include <algorithm>
+
+namespace kelvo::text {
+
+void TextBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::int32_t width,
+                        const ColorCache& cache) {
+  const std::int32_t weight = cache.weight;
+  for (std::int32_t pixel = 0; pixel < width; ++pixel) {
+    const bool glyph = ((mask_row[pixel / 8] >> (7 - pixel % 8)) & 1) != 0;
+    for (std::int32_t half = 0; half < 2; ++half) {
+      std::uint8_t& byte = frame_row[2 * pixel + half];
+      const std::int32_t position = (2 * pixel + half) % 8;
+      if (glyph) {
+        byte = cache.text_word[position];
+      } else if (weight == 0) {
+        byte = cache.background_word[position];
+      } else if (weight != 256) {
+        byte = static_cast<std::uint8_t>(((byte * weight) >> 8) + cache.background_word[position]);
+      }
+    }
+  }
+}
+
+TextBlendRowKernel BestTextBlendRowKernel() {
+#if defined(__SSE2__)
+  return &TextBlendRowSse2;
+#else
+  return &TextBlendRowScalar;
+#endif
+}
+
+BlendArea DrawableArea(const Placement& placement, const TextMask& mask, std::uint32_t frame_width,
+                       std::uint32_t frame_height) {
+  if (placement.placed == 0 || mask.bits == nullptr) {
+    return {};
+  }
+  // A YUY2 row of an odd width still holds its last pixel pair whole.
+  const auto frame_columns = (static_cast<std::int64_t>(frame_width) + 1) & ~1;
+  auto width = std::min<std::int64_t>({placement.visible_width,
+                                       static_cast<std::int64_t>(mask.width) - placement.source_x,
+                                       frame_columns - placement.target_x});
+  const auto height = std::min<std::int64_t>(
+      {placement.visible_height, static_cast<std::int64_t>(mask.height) - placement.source_y,
+       static_cast<std::int64_t>(frame_height) - placement.target_y});
+  width -= width % 4;
+  if (width <= 0 || height <= 0 || placement.source_x < 0 || placement.source_y < 0 ||
+      placement.target_x < 0 || placement.target_y < 0) {
+    return {};
+  }
+  return BlendArea{placement.source_x, placement.source_y, static_cast<std::int32_t>(width),
+                   static_cast<std::int32_t>(height)};
+}
+
+void BlendMaskWith(TextBlendRowKernel kernel, std::uint8_t* destination, std::ptrdiff_t stride,
+                   const TextMask& mask, const BlendArea& area, const ColorCache& cache) {
+  if (area.width <= 0 || area.height <= 0) {
+    return;
+  }
+  const std::uint8_t* first_column = mask.bits + area.source_x / 8;
+  for (std::int32_t row = 0; row < area.height; ++row) {
+    const std::ptrdiff_t mask_row = mask.height - 1 - area.source_y - row;
+    kernel(destination + row * stride, first_column + mask_row * mask.stride, area.width, cache);
+  }
+}
+
+}  // namespace kelvo::text

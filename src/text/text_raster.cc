@@ -1,0 +1,175 @@
+#include "text/text_raster.h"
+
+#include <cstring>
+#include <new>
+
+namespace kelvo::text {
+namespace {
+
+RenderStatus StatusOf(platform::CanvasStatus status) {
+  switch (status) {
+    case platform::CanvasStatus::kOk:
+      return RenderStatus::kOk;
+    case platform::CanvasStatus::kNoContext:
+      return RenderStatus::kNoContext;
+    case platform::CanvasStatus::kNoBitmap:
+      return RenderStatus::kNoBitmap;
+    case platform::CanvasStatus::kNoMemory:
+      return RenderStatus::kNoMemory;
+    case platform::CanvasStatus::kReadFailed:
+      return RenderStatus::kReadFailed;
+    case platform::CanvasStatus::kDrawFailed:
+      break;
+  }
+  return RenderStatus::kDrawFailed;
+}
+
+}  // namespace
+
+TextRaster::TextRaster(RasterOptions options) : options_(options) { UpdateColorCache(); }
+
+TextRaster::~TextRaster() {
+  // The canvas goes first: a font must not be deleted while a context still selects it.
+  canvas_.reset();
+}
+
+void TextRaster::ComputeFontSizes() { sizes_ = text::ComputeFontSizes(settings.frame_width); }
+
+void TextRaster::SelectFontSize(std::int32_t selector) {
+  font_size_ = selector == FONT_SMALL ? sizes_.small_size : sizes_.large_size;
+}
+
+void TextRaster::RemakeSizeFont() {
+  size_font_.reset();
+  size_font_ = MakePointFont(font_size_);
+}
+
+bool TextRaster::CopyStyleFont(KelvoFontHandle host_font) {
+  style_font_.reset();
+  platform::FontDescription description{};
+  if (!platform::ReadFontDescription(host_font, &description)) {
+    return false;
+  }
+  style_font_.reset(platform::CreateFontFromDescription(description));
+  if (!style_font_) {
+    return false;
+  }
+  use_style_font_ = true;
+  return true;
+}
+
+KelvoFontHandle TextRaster::FontInUse() const {
+  if (use_style_font_ && style_font_) {
+    return style_font_.get();
+  }
+  return size_font_.get();
+}
+
+TextMask TextRaster::mask() const {
+  return TextMask{mask_.get(), mask_width_, mask_height_, mask_stride_};
+}
+
+void TextRaster::PlaceMask(MaskGeometry* geometry) {
+  const PlacementInput input{settings.frame_width, settings.frame_height, settings.x,
+                             settings.y,           settings.anchor,       mask_width_};
+  text::PlaceMask(input, geometry, &placement_);
+}
+
+void TextRaster::UpdateColorCache() {
+  color_cache_ =
+      text::UpdateColorCache(settings.text_color, settings.background_color, settings.transparency);
+}
+
+void TextRaster::BlendMask(std::uint8_t* destination, std::ptrdiff_t stride) const {
+  const TextMask held = mask();
+  const BlendArea area =
+      DrawableArea(placement_, held, settings.frame_width, settings.frame_height);
+  BlendMaskWith(BestTextBlendRowKernel(), destination, stride, held, area, color_cache_);
+}
+
+void TextRaster::ReleaseBitmap() {
+  if (canvas_) {
+    canvas_->ReleaseBitmap();
+  }
+}
+
+bool TextRaster::ReallocateMask(const MaskGeometry& geometry) {
+  mask_.reset();
+  mask_size_ = 0;
+  mask_width_ = 0;
+  mask_height_ = 0;
+  mask_stride_ = 0;
+  const std::int32_t stride = platform::MaskStride(geometry.width);
+  const std::size_t size =
+      static_cast<std::size_t>(stride) * static_cast<std::size_t>(geometry.height);
+  mask_.reset(new (std::nothrow) std::uint8_t[size]);
+  if (!mask_) {
+    return false;
+  }
+  std::memset(mask_.get(), 0, size);
+  mask_size_ = size;
+  mask_width_ = geometry.width;
+  mask_height_ = geometry.height;
+  mask_stride_ = stride;
+  return true;
+}
+
+void TextRaster::FinishRendering() {
+  if (canvas_) {
+    canvas_->RestoreFont();
+  }
+  if (!options_.keep_canvas) {
+    canvas_.reset();
+  }
+}
+
+RenderStatus TextRaster::Fail(platform::CanvasStatus status) {
+  FinishRendering();
+  return StatusOf(status);
+}
+
+RenderStatus TextRaster::RenderTextMask(const TextLines& lines) {
+  if (!canvas_) {
+    canvas_ =
+        canvas_factory_ != nullptr ? canvas_factory_->CreateCanvas() : platform::CreateTextCanvas();
+    if (!canvas_) {
+      return RenderStatus::kNoContext;
+    }
+  }
+  // Without a font (none made yet) the selection fails and the context's default is used.
+  canvas_->SelectFont(FontInUse());
+
+  MaskGeometry geometry;
+  if (const auto measured = lines.Measure(*canvas_, &geometry);
+      measured != platform::CanvasStatus::kOk) {
+    return Fail(measured);
+  }
+  if (!MaskGeometryFits(geometry)) {
+    return Fail(platform::CanvasStatus::kNoMemory);
+  }
+  PlaceMask(&geometry);
+  if (!MaskGeometryFits(geometry)) {  // placement may have widened it
+    return Fail(platform::CanvasStatus::kNoMemory);
+  }
+  const bool reallocate = geometry.width != mask_width_ || geometry.height != mask_height_;
+
+  if (const auto prepared = canvas_->PrepareBitmap(geometry.width, geometry.height);
+      prepared != platform::CanvasStatus::kOk) {
+    return Fail(platform::CanvasStatus::kNoBitmap);
+  }
+  if (const auto drawn = lines.Draw(*canvas_, geometry); drawn != platform::CanvasStatus::kOk) {
+    return Fail(platform::CanvasStatus::kDrawFailed);
+  }
+  if (reallocate && !ReallocateMask(geometry)) {
+    return Fail(platform::CanvasStatus::kNoMemory);
+  }
+  if (const auto read = canvas_->ReadMask(mask_.get(), mask_size_);
+      read != platform::CanvasStatus::kOk) {
+    return Fail(platform::CanvasStatus::kReadFailed);
+  }
+  FinishRendering();
+  UpdateColorCache();
+  return RenderStatus::kOk;
+}
+
+}  // namespace kelvo::text
