@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
 
 #include "kelvo/codes.h"
 #include "support/guarded_buffer.h"
@@ -198,6 +203,63 @@ TEST(VideoScaler, EarlierSizesLeaveNoTrace) {
               0);
   }
   EXPECT_EQ(scale(*used), scale(*fresh));
+}
+
+// The scaler hands libswscale the last source rows from a copy and may write through a copy
+// of its own; the picture is still exactly that of one plain libswscale call (bicubic,
+// accurate rounding) on buffers with room to spare.
+TEST(VideoScaler, GivesExactlyTheBicubicPictureOfLibswscale) {
+  struct Case {
+    Sizes sizes;
+    int extra_stride;  // bytes past each destination row
+  };
+  Scaler scaler = MakeScaler();
+  ASSERT_NE(scaler, nullptr);
+  for (const Case& c :
+       {Case{kScalings[2], 0}, Case{kScalings[3], 0}, Case{kScalings[3], 8}, Case{kScalings[4], 0},
+        Case{Sizes{4, 3, 8, 5}, 0}, Case{Sizes{30, 7, 10, 2}, 2}}) {
+    const Sizes& s = c.sizes;
+    SCOPED_TRACE(testing::Message()
+                 << s.source_width << "x" << s.source_height << " -> " << s.output_width << "x"
+                 << s.output_height << " +" << c.extra_stride);
+    for (const bool plane : {false, true}) {
+      const int pixel_bytes = plane ? 1 : 2;
+      const int source_pitch = pixel_bytes * s.source_width;
+      const int pitch = pixel_bytes * s.output_width + c.extra_stride;
+      // Room to spare after the source for the plain call.
+      auto source =
+          kelvo_test::MakeYuy2Pattern(s.source_width, s.source_height, 2 * s.source_width);
+      source.resize(source.size() + 4096);
+      std::vector<std::uint8_t> expected(static_cast<std::size_t>(pitch) * s.output_height + 4096);
+      const AVPixelFormat format = plane ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_YUYV422;
+      SwsContext* context =
+          sws_getContext(s.source_width, s.source_height, format, s.output_width, s.output_height,
+                         format, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+      ASSERT_NE(context, nullptr);
+      const std::uint8_t* const sources[4] = {source.data(), nullptr, nullptr, nullptr};
+      const int source_strides[4] = {source_pitch, 0, 0, 0};
+      std::uint8_t* const destinations[4] = {expected.data(), nullptr, nullptr, nullptr};
+      const int destination_strides[4] = {pitch, 0, 0, 0};
+      EXPECT_EQ(sws_scale(context, sources, source_strides, 0, s.source_height, destinations,
+                          destination_strides),
+                s.output_height);
+      sws_freeContext(context);
+
+      std::vector<std::uint8_t> actual(static_cast<std::size_t>(pitch) * s.output_height);
+      scaler->SetFrameSize(s.source_width, s.source_height);
+      ASSERT_EQ(SetOutputSize(*scaler, s.output_width, s.output_height), 0);
+      ASSERT_EQ(plane ? RequestPlane(*scaler, source.data(), source_pitch, actual.data(), pitch)
+                      : scaler->Process(source.data(), actual.data(), source_pitch, pitch),
+                0);
+      for (int y = 0; y < s.output_height; ++y) {
+        const auto row = static_cast<std::ptrdiff_t>(y) * pitch;
+        ASSERT_TRUE(std::equal(actual.begin() + row,
+                               actual.begin() + row + pixel_bytes * s.output_width,
+                               expected.begin() + row))
+            << (plane ? "plane" : "yuy2") << " row " << y;
+      }
+    }
+  }
 }
 
 // Frames and planes that end exactly where their sizes say: nothing is read or written past
