@@ -53,7 +53,18 @@ MarqueeBlendColors MakeMarqueeBlendColors(std::uint32_t text_color, std::uint32_
   return colors;
 }
 
-void MarqueeBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+void ClassifyMarqueeMask(const std::uint8_t* mask, std::int32_t mask_stride, std::int32_t width,
+                         std::int32_t height, std::uint8_t* classes) {
+  for (std::int32_t row = 0; row < height; ++row) {
+    const std::uint8_t* in = mask + static_cast<std::ptrdiff_t>(row) * mask_stride;
+    std::uint8_t* out = classes + static_cast<std::ptrdiff_t>(row) * width;
+    for (std::int32_t x = 0; x < width; ++x) {
+      out[x] = in[3 * x] != 0 ? 0xFF : 0x00;
+    }
+  }
+}
+
+void MarqueeBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
                            int grouped_end, const MarqueeBlendColors& colors) {
   for (int x = 0; x < count; x += 2) {
     std::uint8_t* pair = frame_row + 2 * x;
@@ -62,7 +73,7 @@ void MarqueeBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row
     std::uint32_t v_out[2];
     for (int k = 0; k < 2; ++k) {
       const int column = x + k;
-      const bool text = column < count && mask_row[3 * column] != 0;
+      const bool text = column < count && class_row[column] != 0;
       const std::uint32_t weight = text ? colors.text_weight : colors.other_weight;
       const MarqueeYuv& add = text ? colors.text : colors.other;
       const std::uint32_t round = column < grouped_end ? 0u : 128u;
@@ -95,9 +106,8 @@ void BlendMarqueeWith(MarqueeRowKernel kernel, std::uint8_t* frame, std::ptrdiff
     std::uint8_t* frame_row = frame + (static_cast<std::ptrdiff_t>(area.target_y) + i) * stride +
                               2 * static_cast<std::ptrdiff_t>(area.target_x);
     const std::ptrdiff_t mask_row_index = mask.height - 1 - (area.source_y + i);
-    const std::uint8_t* mask_row =
-        mask.bytes + mask_row_index * mask.stride + 3 * static_cast<std::ptrdiff_t>(area.source_x);
-    kernel(frame_row, mask_row, area.width, grouped_end, colors);
+    const std::uint8_t* class_row = mask.bytes + mask_row_index * mask.stride + area.source_x;
+    kernel(frame_row, class_row, area.width, grouped_end, colors);
   }
 }
 

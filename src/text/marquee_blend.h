@@ -33,15 +33,15 @@ MarqueeBlendColors MakeMarqueeBlendColors(std::uint32_t text_color, std::uint32_
 
 // One row: count pixels of the frame row (count even, or odd when the row's last pixel is the
 // last of the text: its partner in the pair then counts as not text and is written too) are
-// blended with the mask row's pixels (3 bytes each; text where the first byte is not 0).
-// Pixels before grouped_end (a multiple of 8) weigh the video with (x * a) >> 8, the others
-// with (x * a + 128) >> 8.
-using MarqueeRowKernel = void (*)(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+// blended by the class row, one byte a pixel: text where it is not 0. Pixels before
+// grouped_end (a multiple of 8) weigh the video with (x * a) >> 8, the others with
+// (x * a + 128) >> 8.
+using MarqueeRowKernel = void (*)(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
                                   int grouped_end, const MarqueeBlendColors& colors);
-void MarqueeBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+void MarqueeBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
                            int grouped_end, const MarqueeBlendColors& colors);
 #if defined(__SSE2__)
-void MarqueeBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+void MarqueeBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
                          int grouped_end, const MarqueeBlendColors& colors);
 #endif
 MarqueeRowKernel BestMarqueeRowKernel();
@@ -57,13 +57,20 @@ struct MarqueeArea {
   std::int32_t source_y;
 };
 
-// A bottom-up 24-bit mask: height rows of stride bytes, the first row the text's lowest.
+// A mask as the blend reads it: one byte a pixel, 0xFF for text and 0 for the rest, height
+// rows of stride bytes, bottom-up (the first row is the text's lowest).
 struct MarqueeMaskView {
   const std::uint8_t* bytes;
   std::int32_t width;
   std::int32_t height;
   std::int32_t stride;
 };
+
+// The blend's form of a rendered mask: width x height pixels of 3 bytes in rows of
+// mask_stride bytes (text where the first byte is not 0) become one byte each in rows of
+// width bytes. The rows keep their order.
+void ClassifyMarqueeMask(const std::uint8_t* mask, std::int32_t mask_stride, std::int32_t width,
+                         std::int32_t height, std::uint8_t* classes);
 
 // Blends the area of the mask into the frame, row after row.
 void BlendMarqueeWith(MarqueeRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,

@@ -1,6 +1,7 @@
-// SSE2 row kernel of the marquee blend: eight pixels (16 frame bytes) a step. Each 16-bit lane
-// is blended twice, once with the weights of the pair's first pixel and once with the
-// second's; luma lanes take their own pixel's result, chroma lanes the rounded mean of both.
+// SSE2 row kernel of the marquee blend: eight pixels (16 frame bytes) a step. Both colours'
+// results are computed for all sixteen bytes; luma bytes take their own pixel's, chroma bytes
+// the rounded mean of the pair's two pixels'. Eight pixels of one class take the short way,
+// and eight that are not text keep the video untouched when no box is drawn.
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -22,69 +23,70 @@ inline __m128i ColourLanes(const MarqueeYuv& c) {
                         static_cast<short>(c.y), static_cast<short>(c.v));
 }
 
-// 0xFF for each of eight pixels whose mask pixel (3 bytes each) is text.
-inline __m128i TextPixels(const std::uint8_t* mask_row) {
-  std::uint64_t firsts = 0;
-  for (int k = 0; k < 8; ++k) {
-    firsts |= static_cast<std::uint64_t>(mask_row[3 * k]) << (8 * k);
-  }
-  const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(firsts));
-  const __m128i zero = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
-  return _mm_andnot_si128(zero, _mm_set1_epi8(-1));
-}
-
-struct Lanes {
-  __m128i text_weight;
-  __m128i other_weight;
-  __m128i text_add;
-  __m128i other_add;
+struct Colour {
+  __m128i weight;
+  __m128i add;
 };
 
-// Blends four pixels (8 lanes) of x with per-lane selection mask.
-inline __m128i BlendLanes(__m128i x, __m128i is_text, const Lanes& lanes) {
-  const __m128i weight = Select(is_text, lanes.text_weight, lanes.other_weight);
-  const __m128i add = Select(is_text, lanes.text_add, lanes.other_add);
-  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(x, weight), 8), add);
+// ((x * weight) >> 8) + add for the 16 bytes, saturated.
+inline __m128i Blend(__m128i low, __m128i high, const Colour& colour) {
+  const __m128i blended_low =
+      _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, colour.weight), 8), colour.add);
+  const __m128i blended_high =
+      _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(high, colour.weight), 8), colour.add);
+  return _mm_packus_epi16(blended_low, blended_high);
 }
 
 }  // namespace
 
-void MarqueeBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* mask_row, int count,
+void MarqueeBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
                          int grouped_end, const MarqueeBlendColors& colors) {
-  const Lanes lanes{_mm_set1_epi16(static_cast<short>(colors.text_weight)),
-                    _mm_set1_epi16(static_cast<short>(colors.other_weight)),
-                    ColourLanes(colors.text), ColourLanes(colors.other)};
+  const Colour text{_mm_set1_epi16(static_cast<short>(colors.text_weight)),
+                    ColourLanes(colors.text)};
+  const Colour other{_mm_set1_epi16(static_cast<short>(colors.other_weight)),
+                     ColourLanes(colors.other)};
+  // With no box, what is not text keeps the video.
+  const bool other_keeps_video = colors.other_weight == 256 && colors.other.y == 0 &&
+                                 colors.other.u == 0 && colors.other.v == 0;
   const __m128i zero = _mm_setzero_si128();
   const __m128i luma_bytes = _mm_set1_epi16(0x00FF);
   int x = 0;
   for (; x + 8 <= grouped_end; x += 8) {
+    std::uint64_t classes = 0;
+    std::memcpy(&classes, class_row + x, sizeof classes);
+    if (classes == 0 && other_keeps_video) {
+      continue;
+    }
     auto* p = reinterpret_cast<__m128i*>(frame_row + 2 * x);
     const __m128i frame = _mm_loadu_si128(p);
-    const __m128i text = TextPixels(mask_row + 3 * x);
-    const __m128i text16 = _mm_unpacklo_epi8(text, text);  // pixels 0..7, one lane each
-    // Lanes Y0 U Y1 V ... of pixels 0-3 and 4-7 take the first pixel's class for every lane
-    // but the second luma (first), or the second pixel's class for every lane but the first
-    // luma (second).
-    const __m128i low = _mm_shuffle_epi32(text16, _MM_SHUFFLE(1, 1, 0, 0));
-    const __m128i high = _mm_shuffle_epi32(text16, _MM_SHUFFLE(3, 3, 2, 2));
-    const __m128i low_first = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, _MM_SHUFFLE(0, 1, 0, 0)),
-                                                  _MM_SHUFFLE(0, 1, 0, 0));
-    const __m128i low_second = _mm_shufflehi_epi16(
-        _mm_shufflelo_epi16(low, _MM_SHUFFLE(1, 1, 1, 0)), _MM_SHUFFLE(1, 1, 1, 0));
-    const __m128i high_first = _mm_shufflehi_epi16(
-        _mm_shufflelo_epi16(high, _MM_SHUFFLE(0, 1, 0, 0)), _MM_SHUFFLE(0, 1, 0, 0));
-    const __m128i high_second = _mm_shufflehi_epi16(
-        _mm_shufflelo_epi16(high, _MM_SHUFFLE(1, 1, 1, 0)), _MM_SHUFFLE(1, 1, 1, 0));
-    const __m128i x_low = _mm_unpacklo_epi8(frame, zero);
-    const __m128i x_high = _mm_unpackhi_epi8(frame, zero);
-    const __m128i first = _mm_packus_epi16(BlendLanes(x_low, low_first, lanes),
-                                           BlendLanes(x_high, high_first, lanes));
-    const __m128i second = _mm_packus_epi16(BlendLanes(x_low, low_second, lanes),
-                                            BlendLanes(x_high, high_second, lanes));
-    _mm_storeu_si128(p, Select(luma_bytes, first, _mm_avg_epu8(first, second)));
+    const __m128i low = _mm_unpacklo_epi8(frame, zero);
+    const __m128i high = _mm_unpackhi_epi8(frame, zero);
+    if (classes == 0) {
+      _mm_storeu_si128(p, Blend(low, high, other));
+      continue;
+    }
+    const __m128i as_text = Blend(low, high, text);
+    if (classes == ~std::uint64_t{0}) {
+      _mm_storeu_si128(p, as_text);
+      continue;
+    }
+    const __m128i as_other = Blend(low, high, other);
+    // Byte masks over the 16 frame bytes: each byte's own pixel, and for every pair the
+    // first and the second pixel.
+    const __m128i pixels = _mm_cmpeq_epi8(
+        _mm_cmpeq_epi8(_mm_cvtsi64_si128(static_cast<long long>(classes)), zero), zero);
+    const __m128i own = _mm_unpacklo_epi8(pixels, pixels);
+    const __m128i first = _mm_shufflehi_epi16(_mm_shufflelo_epi16(own, _MM_SHUFFLE(2, 2, 0, 0)),
+                                              _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128i second = _mm_shufflehi_epi16(_mm_shufflelo_epi16(own, _MM_SHUFFLE(3, 3, 1, 1)),
+                                               _MM_SHUFFLE(3, 3, 1, 1));
+    const __m128i luma = Select(own, as_text, as_other);
+    const __m128i chroma =
+        _mm_avg_epu8(Select(first, as_text, as_other), Select(second, as_text, as_other));
+    _mm_storeu_si128(p, Select(luma_bytes, luma, chroma));
   }
   if (x < count) {
-    MarqueeBlendRowScalar(frame_row + 2 * x, mask_row + 3 * x, count - x, grouped_end - x, colors);
+    MarqueeBlendRowScalar(frame_row + 2 * x, class_row + x, count - x, grouped_end - x, colors);
   }
 }
 

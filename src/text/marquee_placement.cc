@@ -197,9 +197,13 @@ MarqueePlace PlaceMarquee(const MarqueeMotion& motion, const MarqueeClip& clip,
       Wide{t / 10000} > Wide{begin / 10000} + motion.delay + motion.scroll_time) {
     return MarqueePlace::kEnded;
   }
+  // A text without pixels has nothing left to show.
+  if (mask_width <= 0 || mask_height <= 0) {
+    return MarqueePlace::kEnded;
+  }
   // No frame count without a frame duration; a frame without a size has nothing to draw into.
-  if (frame.duration <= 0 || frame.width <= 0 || frame.height <= 0 || mask_width <= 0 ||
-      mask_height <= 0 || motion.direction > kScrollDown) {
+  if (frame.duration <= 0 || frame.width <= 0 || frame.height <= 0 ||
+      motion.direction > kScrollDown) {
     return MarqueePlace::kWaiting;
   }
   const Wide frames = (elapsed - Wide{motion.delay} * 10000) / frame.duration;

@@ -39,8 +39,7 @@ Row MakeRow(int count, std::uint8_t y, std::uint8_t u, std::uint8_t v,
     }
   }
   for (int i = 0; i < count; ++i) {
-    const std::uint8_t value = text[static_cast<std::size_t>(i)] ? 0xFF : 0x00;
-    row.mask.resize(row.mask.size() + 3, value);
+    row.mask.push_back(text[static_cast<std::size_t>(i)] ? 0xFF : 0x00);
   }
   return row;
 }
@@ -118,11 +117,14 @@ TEST(MarqueeBlend, SimdKernelMatchesTheScalarKernelByteForByte) {
     const int mask_offset = static_cast<int>(random() % 16);
     const int written = 2 * (count + (count & 1));
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(frame_offset + written + 32));
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(mask_offset + 3 * count + 32));
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(mask_offset + count + 32));
     for (auto& b : frame) b = byte();
-    const int density = static_cast<int>(random() % 4);
+    // Rows of no text, all text, or text at a random density; any byte not 0 is text.
+    const int density = static_cast<int>(random() % 6);
     for (std::size_t i = 0; i < mask.size(); ++i) {
-      mask[i] = (density == 0 || random() % 4 < static_cast<unsigned>(density)) ? byte() : 0;
+      const bool text =
+          density == 5 || (density > 0 && random() % 4 < static_cast<unsigned>(density));
+      mask[i] = text ? static_cast<std::uint8_t>(byte() | 1) : 0;
     }
     const std::int32_t transparencies[] = {0, 50, 100, 33, 99, 1};
     const MarqueeBlendColors colors =
@@ -140,13 +142,23 @@ TEST(MarqueeBlend, SimdKernelMatchesTheScalarKernelByteForByte) {
   }
 }
 
+TEST(MarqueeBlend, ClassifiesTheRenderedMaskByItsFirstByte) {
+  // Two rows of 3 pixels, 3 bytes each, rows padded to 12 bytes.
+  const std::vector<std::uint8_t> mask = {0xFF, 0xFF, 0xFF, 0x00, 0x80, 0x80, 0x01, 0x00,
+                                          0x00, 0x55, 0x55, 0x55, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00};
+  std::vector<std::uint8_t> classes(6, 0x33);
+  ClassifyMarqueeMask(mask.data(), 12, 3, 2, classes.data());
+  EXPECT_EQ(classes, (std::vector<std::uint8_t>{0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00}));
+}
+
 TEST(MarqueeBlend, ReadsTheMaskBottomUpFromTheSourceCorner) {
   // A 4 x 3 mask, bottom-up: memory row 0 is the text's lowest row. Only the text's top row
   // (memory row 2) has text, in its columns 2 and 3.
-  const std::int32_t stride = 12;
+  const std::int32_t stride = 4;
   std::vector<std::uint8_t> mask(3 * stride, 0);
-  mask[2 * stride + 6] = 0xFF;
-  mask[2 * stride + 9] = 0xFF;
+  mask[2 * stride + 2] = 0xFF;
+  mask[2 * stride + 3] = 0xFF;
   const MarqueeMaskView view{mask.data(), 4, 3, stride};
   const std::ptrdiff_t frame_stride = 20;
   std::vector<std::uint8_t> frame(5 * frame_stride, 16);

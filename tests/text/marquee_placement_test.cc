@@ -58,7 +58,7 @@ TEST_F(MarqueePlacement, ScrollTimeCoversTheWholeWayAndThenEnds) {
   motion = {1920, 50, kScrollLeft, 0, 0, 5000, 0};
   const Placed halfway = At(25000000);  // n = 62, p = 62 x 2120 x 400000 / 50000000 = 1051
   EXPECT_EQ(halfway.place, MarqueePlace::kDrawn);
-  EXPECT_EQ(halfway.area.target_x, 868);  // X = 869, made even
+  EXPECT_EQ(halfway.area.target_x, 868);                // X = 869, made even
   EXPECT_EQ(At(49600000).place, MarqueePlace::kDrawn);  // X = -183: still partly in
   EXPECT_EQ(At(50000000).place, MarqueePlace::kEnded);  // the whole way: gone
   EXPECT_EQ(At(50010000).place, MarqueePlace::kEnded);
@@ -162,6 +162,14 @@ TEST_F(MarqueePlacement, WithoutAFrameDurationNothingMoves) {
                            &area),
               MarqueePlace::kWaiting);
   }
+}
+
+TEST_F(MarqueePlacement, ATextWithoutPixelsEnds) {
+  w = 0;
+  EXPECT_EQ(At(0).place, MarqueePlace::kEnded);
+  w = 200;
+  h = 0;
+  EXPECT_EQ(At(0).place, MarqueePlace::kEnded);
 }
 
 TEST_F(MarqueePlacement, ExtremeValuesStayDefined) {
