@@ -1,14 +1,8 @@
 #include "ffmpeg_pixelize.h"
 
-#include <array>
-#include <cerrno>
 #include <utility>
 
 extern "C" {
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
-#include <libavutil/error.h>
-#include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -17,27 +11,6 @@ namespace {
 
 // pixelize's block edge is limited to this many pixels.
 constexpr int kLargestBlock = 1024;
-
-struct InOutDeleter {
-  void operator()(AVFilterInOut* list) const { avfilter_inout_free(&list); }
-};
-using InOutPointer = std::unique_ptr<AVFilterInOut, InOutDeleter>;
-
-// One end of the parsed chain, attached to pad 0 of filter under the given label.
-InOutPointer MakeEnd(const char* label, AVFilterContext* filter) {
-  InOutPointer end(avfilter_inout_alloc());
-  if (!end) {
-    return nullptr;
-  }
-  end->name = av_strdup(label);
-  if (end->name == nullptr) {
-    return nullptr;
-  }
-  end->filter_ctx = filter;
-  end->pad_idx = 0;
-  end->next = nullptr;
-  return end;
-}
 
 std::string Describe(AVPixelFormat format, int block) {
   const std::string pixelize =
@@ -51,25 +24,13 @@ std::string Describe(AVPixelFormat format, int block) {
 
 }  // namespace
 
-void PixelizeGraph::GraphDeleter::operator()(AVFilterGraph* graph) const {
-  avfilter_graph_free(&graph);
-}
-
-PixelizeGraph::PixelizeGraph(GraphPointer graph, AVFilterContext* source, AVFilterContext* sink,
-                             std::string description)
-    : graph_(std::move(graph)),
-      source_(source),
-      sink_(sink),
-      description_(std::move(description)) {}
-
 std::optional<PixelizeGraph> PixelizeGraph::Create(int width, int height, AVPixelFormat format,
                                                    int block, std::string& error) {
   if (width <= 0 || height <= 0 || block <= 0 || block > kLargestBlock) {
     error = "frame size and block edge (1 to 1024) must be positive";
     return std::nullopt;
   }
-  const char* format_name = av_get_pix_fmt_name(format);
-  if (format_name == nullptr) {
+  if (av_get_pix_fmt_name(format) == nullptr) {
     error = "unknown pixel format";
     return std::nullopt;
   }
@@ -77,75 +38,12 @@ std::optional<PixelizeGraph> PixelizeGraph::Create(int width, int height, AVPixe
     error = "this libavfilter has no pixelize filter";
     return std::nullopt;
   }
-  GraphPointer graph(avfilter_graph_alloc());
+  std::optional<FilterGraph> graph =
+      FilterGraph::Create(width, height, format, Describe(format, block), error);
   if (!graph) {
-    error = "out of memory";
     return std::nullopt;
   }
-  // Set before the first filter is added: that is when the graph starts its threads.
-  graph->nb_threads = 1;
-
-  AVFilterContext* source = nullptr;
-  const std::string source_arguments = "video_size=" + std::to_string(width) + "x" +
-                                       std::to_string(height) + ":pix_fmt=" + format_name +
-                                       ":time_base=1/25:pixel_aspect=1/1";
-  int result = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "source",
-                                            source_arguments.c_str(), nullptr, graph.get());
-  if (result < 0) {
-    error = "buffer source: " + FfmpegErrorText(result);
-    return std::nullopt;
-  }
-  AVFilterContext* sink = nullptr;
-  result = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "sink", nullptr,
-                                        nullptr, graph.get());
-  if (result < 0) {
-    error = "buffer sink: " + FfmpegErrorText(result);
-    return std::nullopt;
-  }
-
-  // The chain's open input is fed by the source, its open output feeds the sink.
-  InOutPointer chain_input = MakeEnd("in", source);
-  InOutPointer chain_output = MakeEnd("out", sink);
-  if (!chain_input || !chain_output) {
-    error = "out of memory";
-    return std::nullopt;
-  }
-  std::string description = Describe(format, block);
-  AVFilterInOut* outputs = chain_input.release();
-  AVFilterInOut* inputs = chain_output.release();
-  result = avfilter_graph_parse_ptr(graph.get(), description.c_str(), &inputs, &outputs, nullptr);
-  // Whatever the parser left unlinked is still ours to free.
-  chain_input.reset(outputs);
-  chain_output.reset(inputs);
-  if (result < 0) {
-    error = "filter chain \"" + description + "\": " + FfmpegErrorText(result);
-    return std::nullopt;
-  }
-  result = avfilter_graph_config(graph.get(), nullptr);
-  if (result < 0) {
-    error = "graph configuration: " + FfmpegErrorText(result);
-    return std::nullopt;
-  }
-  return PixelizeGraph(std::move(graph), source, sink, std::move(description));
-}
-
-int PixelizeGraph::Process(AVFrame* input, AVFrame* output) {
-  if (!graph_ || input == nullptr || output == nullptr) {
-    return AVERROR(EINVAL);
-  }
-  const int result = av_buffersrc_add_frame_flags(source_, input, AV_BUFFERSRC_FLAG_KEEP_REF);
-  if (result < 0) {
-    return result;
-  }
-  return av_buffersink_get_frame(sink_, output);
-}
-
-std::string FfmpegErrorText(int error) {
-  std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
-  if (av_strerror(error, text.data(), text.size()) < 0) {
-    return "FFmpeg error " + std::to_string(error);
-  }
-  return text.data();
+  return PixelizeGraph(std::move(*graph));
 }
 
 }  // namespace kelvo::bench

@@ -2,15 +2,10 @@
 #ifndef KELVO_BENCH_FFMPEG_PIXELIZE_H_
 #define KELVO_BENCH_FFMPEG_PIXELIZE_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 
-extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavutil/frame.h>
-#include <libavutil/pixfmt.h>
-}
+#include "ffmpeg_filter_graph.h"
 
 namespace kelvo::bench {
 
@@ -26,33 +21,18 @@ class PixelizeGraph {
   static std::optional<PixelizeGraph> Create(int width, int height, AVPixelFormat format, int block,
                                              std::string& error);
 
-  PixelizeGraph(PixelizeGraph&&) noexcept = default;
-  PixelizeGraph& operator=(PixelizeGraph&&) noexcept = default;
-
   // Pushes input (the graph takes its own reference; input stays the caller's) and pulls the
   // pixelated frame into output, which the caller unreferences. Returns 0 or an AVERROR.
-  int Process(AVFrame* input, AVFrame* output);
+  int Process(AVFrame* input, AVFrame* output) { return graph_.Process(input, output); }
 
   // The filters between source and sink, in FFmpeg's filter-graph syntax.
-  const std::string& description() const { return description_; }
+  const std::string& description() const { return graph_.description(); }
 
  private:
-  struct GraphDeleter {
-    void operator()(AVFilterGraph* graph) const;
-  };
-  using GraphPointer = std::unique_ptr<AVFilterGraph, GraphDeleter>;
+  explicit PixelizeGraph(FilterGraph graph) : graph_(std::move(graph)) {}
 
-  PixelizeGraph(GraphPointer graph, AVFilterContext* source, AVFilterContext* sink,
-                std::string description);
-
-  GraphPointer graph_;
-  AVFilterContext* source_;  // Owned by graph_.
-  AVFilterContext* sink_;    // Owned by graph_.
-  std::string description_;
+  FilterGraph graph_;
 };
-
-// FFmpeg's text for an AVERROR code.
-std::string FfmpegErrorText(int error);
 
 }  // namespace kelvo::bench
 
