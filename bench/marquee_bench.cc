@@ -22,6 +22,7 @@ extern "C" {
 
 #include "ffmpeg_filter_graph.h"
 #include "ffmpeg_frame.h"
+#include "ratio_format.h"
 #include "recording_reporter.h"
 #include "text/marquee_blend.h"
 #include "text/marquee_outline.h"
@@ -155,22 +156,6 @@ void BenchmarkDrawtext(benchmark::State& state, AVFrame& input) {
   state.SetLabel("YUY2 in and out, 1 thread [" + graph->description() + "]");
 }
 
-std::optional<double> Ratio(std::optional<double> numerator, std::optional<double> denominator) {
-  if (!numerator || !denominator || *denominator <= 0) {
-    return std::nullopt;
-  }
-  return *numerator / *denominator;
-}
-
-std::string Format(std::optional<double> value, int decimals) {
-  if (!value) {
-    return "n/a";
-  }
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, *value);
-  return text.data();
-}
-
 }  // namespace
 }  // namespace kelvo::bench
 
@@ -225,9 +210,10 @@ int main(int argc, char** argv) {
       kLineHeight);
   std::printf("%10s %10s %14s %14s %16s\n", "memcpy_us", "blend_us", "blend/memcpy", "scalar/blend",
               "drawtext/blend");
-  std::printf("%10s %10s %14s %14s %16s\n", Format(copy, 1).c_str(), Format(blend, 1).c_str(),
-              Format(Ratio(blend, copy), 2).c_str(), Format(Ratio(scalar, blend), 2).c_str(),
-              Format(Ratio(drawtext, blend), 1).c_str());
+  std::printf("%10s %10s %14s %14s %16s\n", FormatNumber(copy, 1).c_str(),
+              FormatNumber(blend, 1).c_str(), FormatNumber(Ratio(blend, copy), 2).c_str(),
+              FormatNumber(Ratio(scalar, blend), 2).c_str(),
+              FormatNumber(Ratio(drawtext, blend), 1).c_str());
   const auto ratio = Ratio(blend, copy);
   if (ratio) {
     std::printf("blend/memcpy %s the %.1f goal\n",

@@ -24,6 +24,7 @@ extern "C" {
 
 #include "ffmpeg_frame.h"
 #include "ffmpeg_pixelize.h"
+#include "ratio_format.h"
 #include "recording_reporter.h"
 #include "video/mosaic_fill.h"
 
@@ -281,22 +282,6 @@ void RegisterBenchmarks(Frames& frames) {
           ->Unit(benchmark::kMicrosecond);
     }
   }
-}
-
-std::optional<double> Ratio(std::optional<double> numerator, std::optional<double> denominator) {
-  if (!numerator || !denominator || *denominator <= 0) {
-    return std::nullopt;
-  }
-  return *numerator / *denominator;
-}
-
-std::string FormatNumber(std::optional<double> value, int decimals) {
-  if (!value) {
-    return "n/a";
-  }
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, *value);
-  return text.data();
 }
 
 void PrintRatioTable(const RecordingReporter& reporter) {

@@ -22,6 +22,7 @@ extern "C" {
 }
 
 #include "kelvo/scaler.h"
+#include "ratio_format.h"
 #include "recording_reporter.h"
 #include "support/reference_scaler.h"
 
@@ -267,15 +268,6 @@ void RunScaling(benchmark::State& state, const std::string& name, const Case& c,
   }
 }
 
-std::string FormatNumber(std::optional<double> value, int decimals) {
-  if (!value) {
-    return "n/a";
-  }
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, *value);
-  return text.data();
-}
-
 void PrintTable(const RecordingReporter& reporter, const std::vector<Method>& methods) {
   std::printf(
       "\nTime per picture as a ratio to the scaling library's (time/scaler), all measured in "
@@ -291,8 +283,7 @@ void PrintTable(const RecordingReporter& reporter, const std::vector<Method>& me
       }
       const Method& scaler = method.plane ? methods[methods.size() / 2] : methods[0];
       const std::optional<double> baseline = reporter.Microseconds(BenchmarkName(scaler, c));
-      const std::optional<double> ratio =
-          baseline && *baseline > 0 ? std::optional<double>(*time / *baseline) : std::nullopt;
+      const std::optional<double> ratio = Ratio(time, baseline);
       const Quality& quality = Qualities()[name];
       std::printf("%-24s %-30s %10s %12s %8s %8s %8s\n", c.name, method.name.c_str(),
                   FormatNumber(time, 1).c_str(), FormatNumber(ratio, 2).c_str(),

@@ -2,37 +2,19 @@
 // table of function pointers, the object's address passed first, slot 0 being the scalar
 // deleting destructor.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "abi/msvc_processor_table.h"
 #include "kelvo/kelvo.h"
 
 namespace {
 
-using DeletingDestructor = void* (*)(void* self, unsigned int flags);
-using SetTagSlot = void (*)(void* self, std::int32_t tag);
-using SetFrameSizeSlot = void (*)(void* self, std::int32_t width, std::int32_t height);
-using ReservedSlot = std::int32_t (*)(void* self);
-using ParamSlot = std::int32_t (*)(void* self, std::uint32_t code, void* record);
-using ProcessSlot = std::int32_t (*)(void* self, void* data, void* data2, std::int32_t stride,
-                                     std::int32_t extra);
-
-struct MsvcProcessorTable {
-  DeletingDestructor destructor;
-  SetTagSlot set_tag;
-  SetFrameSizeSlot set_frame_size;
-  ReservedSlot reserved_a;
-  ReservedSlot reserved_b;
-  ReservedSlot reserved_c;
-  ParamSlot get_param;
-  ParamSlot set_param;
-  ReservedSlot reserved_d;
-  ProcessSlot process;
-};
+using kelvo_test::HeapBytesInUse;
+using kelvo_test::MsvcProcessorTable;
 
 using CreateFunction = void* (*)(std::int32_t* type);
 
@@ -53,7 +35,7 @@ class MsvcHost : public ::testing::Test {
 
   void* Create(std::int32_t code) { return create_(&code); }
   static const MsvcProcessorTable& Table(void* object) {
-    return **static_cast<MsvcProcessorTable**>(object);
+    return kelvo_test::ProcessorTable(object);
   }
 
   HMODULE module_ = nullptr;
@@ -115,18 +97,6 @@ TEST_F(MsvcHost, EverySlotAnswersAsSpecified) {
   }
 
   EXPECT_EQ(table.destructor(mosaic, 1), mosaic);
-}
-
-// Bytes in use on the C runtime's heap, which kelvo.dll and this program share (msvcrt.dll).
-std::size_t HeapBytesInUse() {
-  _HEAPINFO entry{};
-  std::size_t total = 0;
-  while (_heapwalk(&entry) == _HEAPOK) {
-    if (entry._useflag == _USEDENTRY) {
-      total += entry._size;
-    }
-  }
-  return total;
 }
 
 // The heap after making and destroying many mosaics with destroy: a leak of the objects

@@ -2,37 +2,19 @@
 // table of function pointers, the object's address passed first, slot 0 being the scalar
 // deleting destructor.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "abi/msvc_processor_table.h"
 #include "kelvo/codes.h"
 #include "kelvo/scaler.h"
 
 namespace {
 
-using DeletingDestructor = void* (*)(void* self, unsigned int flags);
-using SetTagSlot = void (*)(void* self, std::int32_t tag);
-using SetFrameSizeSlot = void (*)(void* self, std::int32_t width, std::int32_t height);
-using ReservedSlot = std::int32_t (*)(void* self);
-using ParamSlot = std::int32_t (*)(void* self, std::uint32_t code, void* record);
-using ProcessSlot = std::int32_t (*)(void* self, void* data, void* data2, std::int32_t stride,
-                                     std::int32_t extra);
-
-struct MsvcProcessorTable {
-  DeletingDestructor destructor;
-  SetTagSlot set_tag;
-  SetFrameSizeSlot set_frame_size;
-  ReservedSlot reserved_a;
-  ReservedSlot reserved_b;
-  ReservedSlot reserved_c;
-  ParamSlot get_param;
-  ParamSlot set_param;
-  ReservedSlot reserved_d;
-  ProcessSlot process;
-};
+using kelvo_test::HeapBytesInUse;
+using kelvo_test::MsvcProcessorTable;
 
 using CreateFunction = void* (*)();
 
@@ -52,7 +34,7 @@ class MsvcScalerHost : public ::testing::Test {
   }
 
   static const MsvcProcessorTable& Table(void* object) {
-    return **static_cast<MsvcProcessorTable**>(object);
+    return kelvo_test::ProcessorTable(object);
   }
 
   HMODULE module_ = nullptr;
@@ -100,18 +82,6 @@ TEST_F(MsvcScalerHost, EveryCallOfTheVideoBufferAnswers) {
   EXPECT_EQ(table.get_param(scaler, PARAM_LOCK, &request), 1);
 
   EXPECT_EQ(table.destructor(scaler, 1), scaler);
-}
-
-// Bytes in use on the C runtime's heap, which qnscaler.dll and this program share.
-std::size_t HeapBytesInUse() {
-  _HEAPINFO entry{};
-  std::size_t total = 0;
-  while (_heapwalk(&entry) == _HEAPOK) {
-    if (entry._useflag == _USEDENTRY) {
-      total += entry._size;
-    }
-  }
-  return total;
 }
 
 // Scalers that have scaled a frame, destroyed through slot 0 with the delete flag: leaking
