@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "test_pattern_source.h"
@@ -122,15 +123,20 @@ TEST(TestPatternSource, GivesItsFramesThenStops) {
   // Timestamps count frames: the time base is one frame.
   EXPECT_EQ(source.format().time_base.num, 1);
   EXPECT_EQ(source.format().time_base.den, 30);
-  YuyvFrame frame(FrameSize{64, 32});
-  std::int64_t timestamp = -1;
+  YuyvFramePool pool(FrameSize{64, 32});
   for (std::int64_t index = 0; index < 3; ++index) {
-    ASSERT_TRUE(source.Read(frame, timestamp));
-    EXPECT_EQ(timestamp, index);
-    const std::vector<std::uint8_t> read(frame.data(), frame.data() + frame.byte_count());
+    PipelineItem item;
+    ASSERT_TRUE(source.Next(item, pool));
+    const auto& frame = std::get<VideoFrameItem>(item);
+    EXPECT_EQ(frame.number, index);
+    EXPECT_EQ(frame.timestamp, index);
+    ASSERT_NE(frame.picture, nullptr);
+    const std::vector<std::uint8_t> read(frame.picture->data(),
+                                         frame.picture->data() + frame.picture->byte_count());
     EXPECT_EQ(read, PaddedFrame(FrameSize{64, 32}, index).Picture());
   }
-  EXPECT_FALSE(source.Read(frame, timestamp));
+  PipelineItem item;
+  EXPECT_FALSE(source.Next(item, pool));
 }
 
 }  // namespace

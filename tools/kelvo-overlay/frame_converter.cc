@@ -74,8 +74,9 @@ void FrameConverter::Prepare(int source_width, int source_height, AVPixelFormat 
   conversion_ = conversion;
 }
 
-void FrameConverter::SetColorDetails(AVColorSpace color_space, bool source_full_range) {
-  const ColorDetails details{color_space, source_full_range};
+void FrameConverter::SetColorDetails(AVColorSpace color_space, bool source_full_range,
+                                     std::optional<bool> target_full_range) {
+  const ColorDetails details{color_space, source_full_range, target_full_range};
   if (color_details_ == details) {
     return;
   }
@@ -91,21 +92,24 @@ void FrameConverter::SetColorDetails(AVColorSpace color_space, bool source_full_
     return;
   }
   const int* const coefficients = CoefficientsOf(color_space);
-  // The target keeps the range libswscale chose for it: limited for YUV, full for RGB. A
-  // combination libswscale does not support keeps its defaults.
+  // Unless asked otherwise, the target keeps the range libswscale chose for it: limited for
+  // YUV, full for RGB. A combination libswscale does not support keeps its defaults.
+  if (target_full_range) {
+    target_range = *target_full_range ? 1 : 0;
+  }
   static_cast<void>(sws_setColorspaceDetails(context_.get(), coefficients,
                                              source_full_range ? 1 : 0, coefficients, target_range,
                                              brightness, contrast, saturation));
   color_details_ = details;
 }
 
-void FrameConverter::ToYuyv(const AVFrame& source, YuyvFrame& target) {
+void FrameConverter::ToYuyv(const AVFrame& source, FrameSize picture, YuyvFrame& target) {
   const auto format = static_cast<AVPixelFormat>(source.format);
-  const FrameSize size = target.size();
-  Prepare(source.width, source.height, format, size.width, size.height, AV_PIX_FMT_YUYV422);
+  Prepare(source.width, source.height, format, picture.width, picture.height, AV_PIX_FMT_YUYV422);
   if (!IsRgb(format)) {
     SetColorDetails(source.colorspace,
-                    source.color_range == AVCOL_RANGE_JPEG || IsFullRangeFormat(format));
+                    source.color_range == AVCOL_RANGE_JPEG || IsFullRangeFormat(format),
+                    std::nullopt);
   }
   std::uint8_t* const planes[4] = {target.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {target.stride(), 0, 0, 0};
@@ -114,18 +118,27 @@ void FrameConverter::ToYuyv(const AVFrame& source, YuyvFrame& target) {
     throw RuntimeFailure(std::string("cannot convert a ") + FormatName(format) +
                          " frame to yuyv422");
   }
+  if (picture.width % 2 != 0) {
+    // The pair that holds the last pixel: its second luma repeats the first.
+    const std::ptrdiff_t last_pair = std::ptrdiff_t{2} * (picture.width - 1);
+    for (int row = 0; row < picture.height; ++row) {
+      std::uint8_t* const pair = target.data() + std::ptrdiff_t{row} * target.stride() + last_pair;
+      pair[2] = pair[0];
+    }
+  }
 }
 
 void FrameConverter::FromYuyv(const YuyvFrame& source, AVColorSpace color_space, AVFrame& target) {
   const auto format = static_cast<AVPixelFormat>(target.format);
-  const FrameSize size = source.size();
-  Prepare(size.width, size.height, AV_PIX_FMT_YUYV422, target.width, target.height, format);
+  Prepare(target.width, target.height, AV_PIX_FMT_YUYV422, target.width, target.height, format);
   if (IsRgb(format)) {
-    SetColorDetails(color_space, false);
+    SetColorDetails(color_space, false, std::nullopt);
+  } else if (target.color_range == AVCOL_RANGE_JPEG && !IsFullRangeFormat(format)) {
+    SetColorDetails(color_space, false, true);
   }
   const std::uint8_t* const planes[4] = {source.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {source.stride(), 0, 0, 0};
-  if (sws_scale(context_.get(), planes, strides, 0, size.height, target.data, target.linesize) <=
+  if (sws_scale(context_.get(), planes, strides, 0, target.height, target.data, target.linesize) <=
       0) {
     throw RuntimeFailure(std::string("cannot convert a yuyv422 frame to ") + FormatName(format));
   }

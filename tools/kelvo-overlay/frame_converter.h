@@ -17,17 +17,22 @@ namespace kelvo_overlay {
 
 class FrameConverter {
  public:
-  // Converts a decoded picture of any format and size to target's size in limited-range YUY2.
-  // Full-range sources (JPEG range) are brought to limited range. Throws ToolError.
-  void ToYuyv(const AVFrame& source, YuyvFrame& target);
-  // Converts a YUY2 frame whose YUV values follow color_space into target, which has its
-  // format, size and buffers. Throws ToolError.
+  // Converts a decoded picture of any format and size to a picture of the given size in
+  // limited-range YUY2, at the top left of target, which is at least that large. Full-range
+  // sources (JPEG range) are brought to limited range. A column of target right of an odd
+  // width repeats the last pixel. Throws ToolError.
+  void ToYuyv(const AVFrame& source, FrameSize picture, YuyvFrame& target);
+  // Converts the picture at the top left of a YUY2 frame, of target's size, whose YUV values
+  // follow color_space, into target, which has its format, size and buffers. A YUV target
+  // whose color_range is full (JPEG range) gets full-range values. Throws ToolError.
   void FromYuyv(const YuyvFrame& source, AVColorSpace color_space, AVFrame& target);
 
  private:
   void Prepare(int source_width, int source_height, AVPixelFormat source_format, int target_width,
                int target_height, AVPixelFormat target_format);
-  void SetColorDetails(AVColorSpace color_space, bool source_full_range);
+  // target_full_range: unset keeps the range libswscale chose for the target.
+  void SetColorDetails(AVColorSpace color_space, bool source_full_range,
+                       std::optional<bool> target_full_range);
 
   // What context_ converts; a frame that differs gets a new context.
   struct Conversion {
@@ -44,6 +49,7 @@ class FrameConverter {
   struct ColorDetails {
     AVColorSpace color_space = AVCOL_SPC_UNSPECIFIED;
     bool source_full_range = false;
+    std::optional<bool> target_full_range;
 
     bool operator==(const ColorDetails&) const = default;
   };

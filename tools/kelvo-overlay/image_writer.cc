@@ -62,7 +62,7 @@ ImageWriter::~ImageWriter() {
   }
 }
 
-void ImageWriter::Write(const YuyvFrame& frame, AVColorSpace color_space) {
+void ImageWriter::Write(const YuyvFrame& frame, FrameSize picture_size, AVColorSpace color_space) {
   const std::string name = Quoted(path_);
   if (written_ || !file_) {
     throw RuntimeFailure("the image " + name + " is written already");
@@ -76,7 +76,7 @@ void ImageWriter::Write(const YuyvFrame& frame, AVColorSpace color_space) {
   if (!encoder) {
     throw std::bad_alloc();
   }
-  const FrameSize size = frame.size();
+  const FrameSize size = picture_size;
   // JPEG keeps the frame's 4:2:2 chroma, in the full range that JPEG files use.
   const AVPixelFormat pixel_format = png ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUVJ422P;
   encoder->width = size.width;

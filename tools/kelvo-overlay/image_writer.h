@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include "frame_size.h"
 #include "options.h"
 #include "yuyv_frame.h"
 
@@ -26,9 +27,10 @@ class ImageWriter {
   ImageWriter(const ImageWriter&) = delete;
   ImageWriter& operator=(const ImageWriter&) = delete;
 
-  // Encodes frame, whose YUV values follow color_space, replaces the file's content with the
-  // image and closes it. Once only. Throws ToolError.
-  void Write(const YuyvFrame& frame, AVColorSpace color_space);
+  // Encodes the picture of the given size at the top left of frame, whose YUV values follow
+  // color_space, replaces the file's content with the image and closes it. Once only. Throws
+  // ToolError.
+  void Write(const YuyvFrame& frame, FrameSize picture, AVColorSpace color_space);
 
   [[nodiscard]] bool written() const { return written_; }
 

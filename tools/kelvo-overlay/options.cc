@@ -33,6 +33,7 @@ enum class OptionId {
   kPixelFormat,
   kStartTime,
   kRealtime,
+  kNoAudio,
   kMosaic
 };
 
@@ -64,6 +65,7 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kPixelFormat, "--pix-fmt", "", 1, false, "a pixel format name"},
     OptionInfo{OptionId::kStartTime, "--start-time", "", 1, false, "\"YYYY-MM-DD HH:MM:SS\""},
     OptionInfo{OptionId::kRealtime, "--realtime", "", 0, true, ""},
+    OptionInfo{OptionId::kNoAudio, "--no-audio", "", 0, true, ""},
     OptionInfo{OptionId::kMosaic, "--mosaic", "", 1, true, "LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]"},
 };
 
@@ -452,6 +454,9 @@ class Parser {
       }
       case OptionId::kRealtime:
         options.realtime = true;
+        break;
+      case OptionId::kNoAudio:
+        options.no_audio = true;
         break;
       case OptionId::kMosaic: {
         MosaicRequest mosaic;

@@ -86,6 +86,7 @@ struct Options {
   // The local time the video starts at, for clocks; the run's start when unset.
   std::optional<CivilTime> start_time;
   bool realtime = false;  // --realtime: overlays read the system clock, not the video's time
+  bool no_audio = false;  // --no-audio: the input's other streams are not copied
 
   bool operator==(const Options&) const = default;
 };

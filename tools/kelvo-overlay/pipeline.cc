@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <unistd.h>
-
-extern "C" {
-#include <libavutil/mathematics.h>
-}
 
 #include "frame_sink.h"
 #include "frame_source.h"
@@ -20,9 +19,11 @@ extern "C" {
 #include "interrupt.h"
 #include "output_files.h"
 #include "overlay_chain.h"
+#include "pipeline_stages.h"
 #include "progress_line.h"
 #include "raw_input.h"
 #include "raw_output.h"
+#include "run_control.h"
 #include "run_summary.h"
 #include "terminal_text.h"
 #include "test_pattern_source.h"
@@ -30,9 +31,13 @@ extern "C" {
 #include "video_clock.h"
 #include "video_reader.h"
 #include "video_writer.h"
+#include "yuyv_frame_pool.h"
 
 namespace kelvo_overlay {
 namespace {
+
+// Frames (or packets) each queue between two stages holds.
+constexpr std::size_t kQueueCapacity = 4;
 
 std::unique_ptr<FrameSource> OpenSource(const Options& options) {
   const AVRational frame_rate{static_cast<int>(options.frame_rate.numerator),
@@ -41,8 +46,10 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
     case InputKind::kFile:
       return VideoReader::Open(options.input_path);
     case InputKind::kStandardInput: {
-      const VideoFormat format{options.size, frame_rate, av_inv_q(frame_rate),
-                               AVCOL_SPC_UNSPECIFIED};
+      VideoFormat format;
+      format.size = options.size;
+      format.frame_rate = frame_rate;
+      format.time_base = av_inv_q(frame_rate);
       return std::make_unique<RawInput>(STDIN_FILENO, format, "standard input");
     }
     case InputKind::kTestPattern:
@@ -52,19 +59,39 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
       options.size, frame_rate, options.frame_limit.value_or(kDefaultTestPatternFrames));
 }
 
-std::unique_ptr<FrameSink> OpenVideoOutput(const Options& options, const VideoFormat& format) {
+// Notes the streams an output that holds only video leaves out.
+void NoteStreamsLeftOut(const Options& options, const FrameSource& source, const char* output) {
+  const std::size_t count = source.other_streams().size();
+  if (count > 0 && !options.no_audio) {
+    ReportNotice(std::string(output) + " holds video only; " +
+                 (count == 1 ? "one stream" : std::to_string(count) + " streams") +
+                 " of the input left out");
+  }
+}
+
+std::unique_ptr<FrameSink> OpenVideoOutput(const Options& options, FrameSource& source) {
   if (options.output_path.empty()) {
     return nullptr;
   }
+  const VideoFormat& format = source.format();
   if (options.output_path == "-") {
     if (isatty(STDOUT_FILENO) != 0) {
       throw BadArgument(
           "-o -: standard output is a terminal; send the raw frames to a file or "
           "a pipe");
     }
+    if (format.size.width % 2 != 0) {
+      throw BadArgument("-o -: raw YUY2 stores pixels in pairs, and the video is " +
+                        std::to_string(format.size.width) + "x" +
+                        std::to_string(format.size.height) + "; write a video file instead");
+    }
+    NoteStreamsLeftOut(options, source, "raw YUY2 output");
     return std::make_unique<RawOutput>(STDOUT_FILENO, "standard output");
   }
-  return VideoWriter::Open(options.output_path, format, options.encoder);
+  std::unique_ptr<VideoWriter> writer = VideoWriter::Open(
+      options.output_path, format, options.encoder, source.other_streams(), !options.no_audio);
+  source.CopyStreams(writer->copied_streams());
+  return writer;
 }
 
 // The number of frames the run will take, when known.
@@ -76,25 +103,48 @@ std::optional<std::int64_t> ExpectedFrames(const Options& options, const FrameSo
   return available ? available : options.frame_limit;
 }
 
-// The frame after which nothing more is needed: the last still when there is no video output.
-std::optional<std::int64_t> LastStillFrame(const Options& options) {
-  if (!options.output_path.empty() || options.stills.empty()) {
-    return std::nullopt;
+// Keeps SIGINT and SIGTERM from the threads started while it lives (the source stage takes
+// them), and lets them in again at its end.
+class InterruptsBlocked {
+ public:
+  InterruptsBlocked() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &interrupts, &previous_);
   }
-  std::int64_t last = 0;
-  for (const StillRequest& still : options.stills) {
-    last = std::max(last, still.frame);
-  }
-  return last;
-}
+  ~InterruptsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  InterruptsBlocked(const InterruptsBlocked&) = delete;
+  InterruptsBlocked& operator=(const InterruptsBlocked&) = delete;
 
-// The time from first to timestamp in whole milliseconds (0 for an earlier timestamp).
-std::uint64_t MillisecondsSince(std::int64_t first, std::int64_t timestamp, AVRational time_base) {
-  if (timestamp <= first) {
-    return 0;
+ private:
+  sigset_t previous_{};
+};
+
+// Runs the stages on their threads and waits for all of them.
+void RunStages(const Options& options, FrameSource& source, FrameSink* sink,
+               const OverlayStageSetup& overlays, StageContext& context) {
+  ItemQueue read(kQueueCapacity);
+  ItemQueue converted(kQueueCapacity);
+  ItemQueue drawn(kQueueCapacity);
+  ItemQueue prepared(kQueueCapacity);
+  const bool decoded = source.format().from_file;
+  ItemQueue& overlay_input = decoded ? converted : read;
+  const InterruptsBlocked blocked;
+  std::vector<std::jthread> threads;
+  threads.emplace_back([&] { RunSourceStage(source, options.frame_limit, read, context); });
+  if (decoded) {
+    threads.emplace_back([&] { RunConvertStage(source.format().size, read, converted, context); });
   }
-  return static_cast<std::uint64_t>(
-      av_rescale_q_rnd(timestamp - first, time_base, AVRational{1, 1000}, AV_ROUND_DOWN));
+  threads.emplace_back([&] {
+    RunOverlayStage(overlays, overlay_input, sink != nullptr ? &drawn : nullptr, context);
+  });
+  if (sink != nullptr) {
+    threads.emplace_back([&] { RunPrepareStage(*sink, drawn, prepared, context); });
+    threads.emplace_back([&] { RunWriteStage(*sink, prepared, context); });
+  }
+  threads.clear();  // joins them
 }
 
 }  // namespace
@@ -106,71 +156,52 @@ int RunPipeline(const Options& options) {
   ConfirmOverwrites(options);
   const std::unique_ptr<FrameSource> source = OpenSource(options);
   const VideoFormat& format = source->format();
+  const FrameSize library_size = LibraryFrameSize(format.size);
   // Overlays run on the video's time unless the real clock is asked for.
   VideoClock clock(options.start_time.value_or(CurrentLocalTime()));
   const KelvoTimeSource time_source = clock.record();
-  OverlayChain overlays(options.overlays, format.size, options.realtime ? nullptr : &time_source);
-  std::vector<std::unique_ptr<ImageWriter>> stills;
+  OverlayChain overlays(options.overlays, library_size, options.realtime ? nullptr : &time_source);
+  std::vector<StillOutput> stills;
   stills.reserve(options.stills.size());
   for (const StillRequest& still : options.stills) {
-    stills.push_back(ImageWriter::Create(still.path, still.format));
+    stills.push_back(StillOutput{still.frame, ImageWriter::Create(still.path, still.format)});
   }
-  const std::unique_ptr<FrameSink> output = OpenVideoOutput(options, format);
-  const std::optional<std::int64_t> last_still = LastStillFrame(options);
+  const std::unique_ptr<FrameSink> sink = OpenVideoOutput(options, *source);
 
+  YuyvFramePool pool(library_size);
+  RunControl control;
   ProgressLine progress(isatty(STDERR_FILENO) != 0, ExpectedFrames(options, *source));
-  YuyvFrame frame(format.size);
-  std::int64_t timestamp = 0;
-  std::optional<std::int64_t> first_timestamp;
-  std::int64_t done = 0;
-  int warnings = 0;
-  std::string read_failure;
-  while ((!options.frame_limit || done < *options.frame_limit) && !Interrupted()) {
-    try {
-      if (!source->Read(frame, timestamp)) {
-        break;
-      }
-    } catch (const ToolError& error) {
-      // What was read so far is kept: the outputs are finished below.
-      read_failure = error.what();
-      break;
-    }
-    if (!first_timestamp) {
-      first_timestamp = timestamp;
-    }
-    clock.SetFrameTime(MillisecondsSince(*first_timestamp, timestamp, format.time_base));
-    overlays.Process(frame);
-    if (output) {
-      output->Write(frame);
-    }
-    for (std::size_t index = 0; index < stills.size(); ++index) {
-      if (options.stills[index].frame == done) {
-        stills[index]->Write(frame, format.color_space);
-      }
-    }
-    ++done;
-    progress.Update(done);
-    if (last_still && done > *last_still) {
-      break;  // only images were asked for, and they are written
-    }
-  }
+  StageContext context{pool, control, progress};
+  RunStages(options, *source, sink.get(), OverlayStageSetup{overlays, clock, format, stills},
+            context);
+  const std::int64_t done = control.frames();
   progress.Finish(done);
-  if (output) {
-    output->Finish();
+
+  if (const std::optional<ToolError> failure = control.failure()) {
+    throw *failure;
+  }
+  if (Interrupted()) {
+    std::fprintf(stderr, "kelvo-overlay: interrupted after %lld frames\n",
+                 static_cast<long long>(done));
+    return InterruptedExitStatus();
+  }
+  int warnings = 0;
+  const std::string damage = source->ConcealedDamage();
+  if (!damage.empty()) {
+    ReportWarning(damage);
+    ++warnings;
   }
   const auto summary = [&] {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     const std::string line = "kelvo-overlay: " + RunSummary(done, elapsed.count(), warnings) + "\n";
     std::fputs(line.c_str(), stderr);
   };
-  if (Interrupted()) {
-    std::fprintf(stderr, "kelvo-overlay: interrupted after %lld frames\n",
-                 static_cast<long long>(done));
-    return InterruptedExitStatus();
-  }
-  if (!read_failure.empty()) {
+  if (const std::optional<std::string> reason = control.stop_reason()) {
+    if (done == 0) {
+      throw RuntimeFailure(*reason);
+    }
+    ReportWarning("stopped after " + FrameCount(done) + ": " + *reason);
     ++warnings;
-    ReportWarning("stopped after " + FrameCount(done) + ": " + read_failure);
     summary();
     return kExitRuntimeFailure;
   }
@@ -178,7 +209,7 @@ int RunPipeline(const Options& options) {
     throw RuntimeFailure("the input holds no frames");
   }
   for (std::size_t index = 0; index < stills.size(); ++index) {
-    if (!stills[index]->written()) {
+    if (!stills[index].writer->written()) {
       throw RuntimeFailure("the input ended after " + std::to_string(done) +
                            " frames, before frame " + std::to_string(options.stills[index].frame) +
                            " of --still");

@@ -14,7 +14,22 @@ namespace kelvo_overlay {
 RawInput::RawInput(int descriptor, const VideoFormat& format, std::string name)
     : descriptor_(descriptor), format_(format), name_(std::move(name)) {}
 
-bool RawInput::Read(YuyvFrame& frame, std::int64_t& timestamp) {
+bool RawInput::Next(PipelineItem& item, YuyvFramePool& pool) {
+  std::unique_ptr<YuyvFrame> picture = pool.Take();
+  if (!Read(*picture)) {
+    pool.Give(std::move(picture));
+    return false;
+  }
+  VideoFrameItem frame;
+  frame.number = next_frame_;
+  frame.timestamp = next_frame_;  // the time base is one frame
+  frame.picture = std::move(picture);
+  item = std::move(frame);
+  ++next_frame_;
+  return true;
+}
+
+bool RawInput::Read(YuyvFrame& frame) {
   std::size_t filled = 0;
   while (filled < frame.byte_count()) {
     const ssize_t count = read(descriptor_, frame.data() + filled, frame.byte_count() - filled);
@@ -37,7 +52,6 @@ bool RawInput::Read(YuyvFrame& frame, std::int64_t& timestamp) {
     }
     throw RuntimeFailure("cannot read " + name_ + ": " + std::generic_category().message(errno));
   }
-  timestamp = next_frame_++;  // the time base is one frame
   return true;
 }
 

@@ -20,9 +20,12 @@ class RawInput final : public FrameSource {
   [[nodiscard]] std::optional<std::int64_t> frame_count() const override { return std::nullopt; }
   // False at the end of the input, or when an interrupt arrives while waiting for data. An
   // input that ends inside a frame is an error.
-  bool Read(YuyvFrame& frame, std::int64_t& timestamp) override;
+  bool Next(PipelineItem& item, YuyvFramePool& pool) override;
 
  private:
+  // Fills frame with the next frame's bytes; false at the end or on an interrupt.
+  bool Read(YuyvFrame& frame);
+
   int descriptor_;
   VideoFormat format_;
   std::string name_;

@@ -13,7 +13,8 @@ namespace kelvo_overlay {
 RawOutput::RawOutput(int descriptor, std::string name)
     : descriptor_(descriptor), name_(std::move(name)) {}
 
-void RawOutput::Write(const YuyvFrame& frame) {
+void RawOutput::Write(VideoFrameItem& item) {
+  const YuyvFrame& frame = *item.picture;
   std::size_t written = 0;
   while (written < frame.byte_count()) {
     const ssize_t count = write(descriptor_, frame.data() + written, frame.byte_count() - written);

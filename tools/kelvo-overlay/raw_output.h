@@ -13,7 +13,8 @@ class RawOutput final : public FrameSink {
   // Writes to descriptor, which stays open; name is how messages call it.
   RawOutput(int descriptor, std::string name);
 
-  void Write(const YuyvFrame& frame) override;
+  // Writes the item's picture, whose width is even.
+  void Write(VideoFrameItem& item) override;
   void Finish() override {}
 
  private:

@@ -23,4 +23,9 @@ void ReportWarning(const std::string& message) {
   std::fputs(line.c_str(), stderr);
 }
 
+void ReportNotice(const std::string& message) {
+  const std::string line = "kelvo-overlay: notice: " + OneLine(message) + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
 }  // namespace kelvo_overlay

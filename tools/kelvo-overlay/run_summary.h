@@ -15,6 +15,10 @@ std::string RunSummary(std::int64_t frames, double seconds, int warnings);
 // Writes "kelvo-overlay: warning: MESSAGE" on standard error as one line.
 void ReportWarning(const std::string& message);
 
+// Writes "kelvo-overlay: notice: MESSAGE" on standard error as one line: something the run
+// does differently from what the input has, which is not a fault.
+void ReportNotice(const std::string& message);
+
 }  // namespace kelvo_overlay
 
 #endif  // KELVO_OVERLAY_RUN_SUMMARY_H_

@@ -16,7 +16,7 @@ class TestPatternSource final : public FrameSource {
 
   [[nodiscard]] const VideoFormat& format() const override { return format_; }
   [[nodiscard]] std::optional<std::int64_t> frame_count() const override { return frame_count_; }
-  bool Read(YuyvFrame& frame, std::int64_t& timestamp) override;
+  bool Next(PipelineItem& item, YuyvFramePool& pool) override;
 
  private:
   VideoFormat format_;

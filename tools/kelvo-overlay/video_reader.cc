@@ -1,16 +1,20 @@
 #include "video_reader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 }
 
 #include "ffmpeg_error.h"
+#include "interrupt.h"
 #include "terminal_text.h"
 #include "tool_error.h"
 
@@ -27,11 +31,45 @@ AVColorSpace ColorSpaceOf(const AVCodecContext& decoder) {
   return decoder.colorspace;
 }
 
+// Lets a read that waits on a pipe or a network give up once an interrupt has arrived.
+int StopOnInterrupt(void* /*unused*/) { return Interrupted() ? 1 : 0; }
+
+std::optional<std::array<std::int32_t, 9>> DisplayMatrixOf(const AVStream& stream) {
+  std::size_t size = 0;
+  const std::uint8_t* const data =
+      av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+  std::array<std::int32_t, 9> matrix{};
+  if (data == nullptr || size < sizeof matrix) {
+    return std::nullopt;
+  }
+  std::memcpy(matrix.data(), data, sizeof matrix);
+  return matrix;
+}
+
+// The duration a Matroska track states in its DURATION tag ("HH:MM:SS.fraction"), in
+// microseconds, or AV_NOPTS_VALUE.
+std::int64_t TaggedDuration(const AVStream& stream) {
+  const AVDictionaryEntry* const tag = av_dict_get(stream.metadata, "DURATION", nullptr, 0);
+  int hours = 0;
+  int minutes = 0;
+  double seconds = 0;
+  if (tag == nullptr || std::sscanf(tag->value, "%d:%d:%lf", &hours, &minutes, &seconds) != 3 ||
+      hours < 0 || minutes < 0 || seconds < 0) {
+    return AV_NOPTS_VALUE;
+  }
+  constexpr double kMicroseconds = 1e6;
+  return static_cast<std::int64_t>((hours * 3600.0 + minutes * 60.0 + seconds) * kMicroseconds);
+}
+
 }  // namespace
 
 std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
   const std::string name = Quoted(path);
-  AVFormatContext* opened = nullptr;
+  AVFormatContext* opened = avformat_alloc_context();
+  if (opened == nullptr) {
+    throw std::bad_alloc();
+  }
+  opened->interrupt_callback = AVIOInterruptCB{&StopOnInterrupt, nullptr};
   int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
   if (result < 0) {
     throw RuntimeFailure("cannot open input " + name + ": " + DescribeFfmpegError(result));
@@ -52,6 +90,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
                          DescribeFfmpegError(stream_index));
   }
   AVStream* const stream = container->streams[stream_index];
+  // Until an output asks for them, the other streams are not read.
   for (unsigned index = 0; index < container->nb_streams; ++index) {
     if (static_cast<int>(index) != stream_index) {
       container->streams[index]->discard = AVDISCARD_ALL;
@@ -68,6 +107,7 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
                          ": " + DescribeFfmpegError(result));
   }
   decoder->thread_count = 0;  // as many threads as the machine has
+  decoder->pkt_timebase = stream->time_base;
   result = avcodec_open2(decoder.get(), codec, nullptr);
   if (result < 0) {
     throw RuntimeFailure("cannot open the " + std::string(codec->name) + " decoder for " + name +
@@ -79,17 +119,21 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
   if (format.size.width <= 0 || format.size.height <= 0) {
     throw RuntimeFailure("the video of " + name + " has no frame size");
   }
-  if (format.size.width % 2 != 0) {
-    throw BadArgument("the video of " + name + " is " + std::to_string(format.size.width) + "x" +
-                      std::to_string(format.size.height) +
-                      ": its width is odd, and YUY2 stores pixels in pairs");
-  }
   format.frame_rate = av_guess_frame_rate(container.get(), stream, nullptr);
   if (format.frame_rate.num <= 0 || format.frame_rate.den <= 0) {
     format.frame_rate = AVRational{25, 1};
   }
   format.time_base = stream->time_base;
   format.color_space = ColorSpaceOf(*decoder);
+  format.from_file = true;
+  format.pixel_format = decoder->pix_fmt;
+  format.color_range = decoder->color_range;
+  format.color_primaries = decoder->color_primaries;
+  format.color_transfer = decoder->color_trc;
+  format.chroma_location = decoder->chroma_sample_location;
+  format.sample_aspect_ratio = av_guess_sample_aspect_ratio(container.get(), stream, nullptr);
+  format.field_order = stream->codecpar->field_order;
+  format.display_matrix = DisplayMatrixOf(*stream);
   std::optional<std::int64_t> frame_count;
   if (stream->nb_frames > 0) {
     frame_count = stream->nb_frames;
@@ -105,27 +149,105 @@ VideoReader::VideoReader(std::string path, InputContainerPointer container,
       container_(std::move(container)),
       decoder_(std::move(decoder)),
       packet_(AllocatePacket()),
-      decoded_(AllocateFrame()),
       stream_index_(stream_index),
       format_(format),
-      frame_count_(frame_count) {}
+      frame_count_(frame_count),
+      copied_(container_->nb_streams, false),
+      last_timestamp_(AV_NOPTS_VALUE),
+      first_timestamp_(AV_NOPTS_VALUE) {}
 
-bool VideoReader::Read(YuyvFrame& frame, std::int64_t& timestamp) {
+std::vector<const AVStream*> VideoReader::other_streams() const {
+  std::vector<const AVStream*> streams;
+  for (unsigned index = 0; index < container_->nb_streams; ++index) {
+    if (static_cast<int>(index) != stream_index_) {
+      streams.push_back(container_->streams[index]);
+    }
+  }
+  return streams;
+}
+
+void VideoReader::CopyStreams(const std::vector<int>& stream_indices) {
+  for (const int index : stream_indices) {
+    if (index >= 0 && index < static_cast<int>(copied_.size()) && index != stream_index_) {
+      copied_[index] = true;
+      container_->streams[index]->discard = AVDISCARD_DEFAULT;
+    }
+  }
+}
+
+bool VideoReader::Next(PipelineItem& item, YuyvFramePool& /*pool*/) {
+  FramePointer decoded = AllocateFrame();
   while (true) {
-    const int result = avcodec_receive_frame(decoder_.get(), decoded_.get());
+    const int result = avcodec_receive_frame(decoder_.get(), decoded.get());
     if (result >= 0) {
-      converter_.ToYuyv(*decoded_, frame);
-      timestamp = NextTimestamp(decoded_->best_effort_timestamp);
-      av_frame_unref(decoded_.get());
+      if (decoded->decode_error_flags != 0 || (decoded->flags & AV_FRAME_FLAG_CORRUPT) != 0) {
+        ++damaged_frames_;
+      }
+      VideoFrameItem frame;
+      frame.number = frames_++;
+      frame.timestamp = NextTimestamp(decoded->best_effort_timestamp);
+      frame.interlaced = decoded->interlaced_frame != 0;
+      frame.top_field_first = decoded->top_field_first != 0;
+      last_duration_ = decoded->pkt_duration;
+      frame.decoded = std::move(decoded);
+      item = std::move(frame);
       return true;
     }
     if (result == AVERROR_EOF) {
+      CheckDeclaredEnd();
       return false;
+    }
+    if (result == AVERROR_INVALIDDATA) {
+      ++damaged_packets_;  // the decoder conceals it and goes on
+      continue;
     }
     if (result != AVERROR(EAGAIN)) {
       throw RuntimeFailure("cannot decode " + Quoted(path_) + ": " + DescribeFfmpegError(result));
     }
-    SendNextPacket();
+    if (ReadPacket()) {
+      item = CopiedPacket{std::exchange(packet_, AllocatePacket())};
+      return true;
+    }
+  }
+}
+
+bool VideoReader::ReadPacket() {
+  while (true) {
+    int result = av_read_frame(container_.get(), packet_.get());
+    if (result == AVERROR_EOF) {
+      if (container_->pb != nullptr && container_->pb->error < 0) {
+        result = container_->pb->error;
+      } else {
+        result = avcodec_send_packet(decoder_.get(), nullptr);  // drain the decoder
+        if (result < 0 && result != AVERROR_EOF) {
+          throw RuntimeFailure("cannot decode " + Quoted(path_) + ": " +
+                               DescribeFfmpegError(result));
+        }
+        return false;
+      }
+    }
+    if (result < 0) {
+      throw RuntimeFailure(result == AVERROR_EXIT ? "interrupted"
+                                                  : "cannot read " + Quoted(path_) +
+                                                        " on: " + DescribeFfmpegError(result));
+    }
+    if (packet_->stream_index == stream_index_) {
+      result = avcodec_send_packet(decoder_.get(), packet_.get());
+      av_packet_unref(packet_.get());
+      if (result == AVERROR_INVALIDDATA) {
+        ++damaged_packets_;
+        continue;
+      }
+      if (result < 0) {
+        throw RuntimeFailure("cannot decode " + Quoted(path_) + ": " + DescribeFfmpegError(result));
+      }
+      return false;
+    }
+    if (packet_->stream_index >= 0 && packet_->stream_index < static_cast<int>(copied_.size()) &&
+        copied_[packet_->stream_index]) {
+      return true;
+    }
+    av_packet_unref(packet_.get());
   }
 }
 
@@ -140,29 +262,53 @@ std::int64_t VideoReader::NextTimestamp(std::int64_t decoded) {
   } else if (timestamp == AV_NOPTS_VALUE) {
     timestamp = 0;
   }
+  if (first_timestamp_ == AV_NOPTS_VALUE) {
+    first_timestamp_ = timestamp;
+  }
   last_timestamp_ = timestamp;
   return timestamp;
 }
 
-void VideoReader::SendNextPacket() {
-  while (true) {
-    int result = av_read_frame(container_.get(), packet_.get());
-    if (result == AVERROR_EOF) {
-      result = avcodec_send_packet(decoder_.get(), nullptr);  // drain the decoder
-    } else if (result < 0) {
-      throw RuntimeFailure("cannot read " + Quoted(path_) + ": " + DescribeFfmpegError(result));
-    } else if (packet_->stream_index != stream_index_) {
-      av_packet_unref(packet_.get());
-      continue;
-    } else {
-      result = avcodec_send_packet(decoder_.get(), packet_.get());
-      av_packet_unref(packet_.get());
-    }
-    if (result < 0) {
-      throw RuntimeFailure("cannot decode " + Quoted(path_) + ": " + DescribeFfmpegError(result));
-    }
+void VideoReader::CheckDeclaredEnd() const {
+  // Only a duration the file states for its video counts (the stream's own, or Matroska's
+  // DURATION tag, which gives the track's end): an estimate, or the length of a longer audio
+  // stream, says nothing.
+  const AVStream& stream = *container_->streams[stream_index_];
+  const std::int64_t start = stream.start_time != AV_NOPTS_VALUE
+                                 ? av_rescale_q(stream.start_time, stream.time_base, AV_TIME_BASE_Q)
+                                 : 0;
+  std::int64_t declared_end = AV_NOPTS_VALUE;
+  if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 &&
+      container_->duration_estimation_method == AVFMT_DURATION_FROM_STREAM) {
+    declared_end = start + av_rescale_q(stream.duration, stream.time_base, AV_TIME_BASE_Q);
+  } else {
+    declared_end = TaggedDuration(stream);
+  }
+  if (declared_end == AV_NOPTS_VALUE || frames_ == 0) {
     return;
   }
+  const std::int64_t frame_duration =
+      std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(format_.frame_rate), stream.time_base));
+  const std::int64_t reached_end = av_rescale_q(
+      last_timestamp_ + std::max(last_duration_, frame_duration), stream.time_base, AV_TIME_BASE_Q);
+  // Two frames of slack for rounding and a last frame without a duration.
+  const std::int64_t slack = 2 * av_rescale_q(frame_duration, stream.time_base, AV_TIME_BASE_Q);
+  if (reached_end + slack < declared_end) {
+    char times[96];
+    std::snprintf(times, sizeof times, "%.2f s of the %.2f s it declares",
+                  static_cast<double>(reached_end - start) / AV_TIME_BASE,
+                  static_cast<double>(declared_end - start) / AV_TIME_BASE);
+    throw RuntimeFailure(Quoted(path_) + " ends early: its video stops at " + times);
+  }
+}
+
+std::string VideoReader::ConcealedDamage() const {
+  if (damaged_packets_ == 0 && damaged_frames_ == 0) {
+    return {};
+  }
+  return "the decoder concealed damage in " + Quoted(path_) + ": " +
+         std::to_string(damaged_packets_) + " packets it could not decode, " +
+         std::to_string(damaged_frames_) + " frames decoded with errors";
 }
 
 }  // namespace kelvo_overlay

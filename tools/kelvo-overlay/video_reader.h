@@ -1,5 +1,5 @@
-// A video file read through libavformat and libavcodec: the best video stream, decoded and
-// converted to YUY2 of the stream's size.
+// A video file read through libavformat and libavcodec: the best video stream decoded, with
+// the packets of the streams an output copies handed on as they are.
 #ifndef KELVO_OVERLAY_VIDEO_READER_H_
 #define KELVO_OVERLAY_VIDEO_READER_H_
 
@@ -7,48 +7,54 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-extern "C" {
-#include <libavutil/avutil.h>
-}
+#include <vector>
 
 #include "ffmpeg_pointers.h"
-#include "frame_converter.h"
 #include "frame_source.h"
 
 namespace kelvo_overlay {
 
 class VideoReader final : public FrameSource {
  public:
-  // Opens path as FFmpeg takes it. Throws ToolError: status 1 when the file cannot be opened
-  // or holds no decodable video, status 2 when its width is odd.
+  // Opens path as FFmpeg takes it. Throws ToolError with status 1 when the file cannot be
+  // opened or holds no decodable video.
   static std::unique_ptr<VideoReader> Open(const std::string& path);
 
   [[nodiscard]] const VideoFormat& format() const override { return format_; }
   // The count the container states, if it states one.
   [[nodiscard]] std::optional<std::int64_t> frame_count() const override { return frame_count_; }
-  bool Read(YuyvFrame& frame, std::int64_t& timestamp) override;
+  [[nodiscard]] std::vector<const AVStream*> other_streams() const override;
+  void CopyStreams(const std::vector<int>& stream_indices) override;
+  bool Next(PipelineItem& item, YuyvFramePool& pool) override;
+  [[nodiscard]] std::string ConcealedDamage() const override;
 
   // Takes the opened parts; Open makes them.
   VideoReader(std::string path, InputContainerPointer container, CodecContextPointer decoder,
               int stream_index, const VideoFormat& format, std::optional<std::int64_t> frame_count);
 
  private:
+  // Reads packets until the decoder has been sent one (or the end of the stream), or a packet
+  // to copy is read into packet_. True for a packet to copy.
+  bool ReadPacket();
   // The timestamp for a decoded frame's own (AV_NOPTS_VALUE when it has none).
   std::int64_t NextTimestamp(std::int64_t decoded);
-  // Sends the decoder the next packet of the stream, or the end of the stream.
-  void SendNextPacket();
+  // At the end: throws when the video stops clearly before the duration the file declares.
+  void CheckDeclaredEnd() const;
 
   std::string path_;
   InputContainerPointer container_;
   CodecContextPointer decoder_;
   PacketPointer packet_;
-  FramePointer decoded_;
-  FrameConverter converter_;
   int stream_index_;
   VideoFormat format_;
-  std::int64_t last_timestamp_ = AV_NOPTS_VALUE;
   std::optional<std::int64_t> frame_count_;
+  std::vector<bool> copied_;  // by stream index
+  std::int64_t frames_ = 0;
+  std::int64_t last_timestamp_;
+  std::int64_t first_timestamp_;
+  std::int64_t last_duration_ = 0;  // of the last frame, in the stream's time base
+  std::int64_t damaged_packets_ = 0;
+  std::int64_t damaged_frames_ = 0;
 };
 
 }  // namespace kelvo_overlay

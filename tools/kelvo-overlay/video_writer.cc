@@ -1,8 +1,12 @@
 #include "video_writer.h"
 
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,6 +17,7 @@ extern "C" {
 
 #include "ffmpeg_error.h"
 #include "ffmpeg_log.h"
+#include "run_summary.h"
 #include "terminal_text.h"
 #include "tool_error.h"
 
@@ -46,10 +51,16 @@ bool TakesPixelFormat(const AVCodec& encoder, AVPixelFormat wanted) {
   return false;
 }
 
-// The pixel format asked for, else yuv420p where the encoder takes it, as players expect;
-// otherwise the format closest to YUY2.
+const char* PixelFormatName(AVPixelFormat format) {
+  const char* const name = av_get_pix_fmt_name(format);
+  return name != nullptr ? name : "unknown";
+}
+
+// The pixel format asked for; else the input file's, where the encoder takes it (4:2:2 10-bit
+// stays 4:2:2 10-bit), and the encoder's closest one with a notice where it does not; for
+// frames the tool made or read raw, yuv420p where the encoder takes it, as players expect.
 AVPixelFormat ChoosePixelFormat(const AVCodec& encoder, const std::string& asked_for,
-                                const std::string& name) {
+                                const VideoFormat& format, const std::string& name) {
   if (!asked_for.empty()) {
     const AVPixelFormat wanted = av_get_pix_fmt(asked_for.c_str());
     if (wanted == AV_PIX_FMT_NONE) {
@@ -62,13 +73,22 @@ AVPixelFormat ChoosePixelFormat(const AVCodec& encoder, const std::string& asked
     return wanted;
   }
   const AVPixelFormat* const formats = PixelFormatsOf(encoder);
+  if (format.from_file) {
+    if (TakesPixelFormat(encoder, format.pixel_format)) {
+      return format.pixel_format;
+    }
+    const AVPixelFormat closest =
+        avcodec_find_best_pix_fmt_of_list(formats, format.pixel_format, 0, nullptr);
+    ReportNotice(std::string(encoder.name) + " cannot encode the input's " +
+                 PixelFormatName(format.pixel_format) + "; it encodes " + PixelFormatName(closest) +
+                 " (see --pix-fmt)");
+    return closest;
+  }
   if (formats == nullptr) {
     return encoder.id == AV_CODEC_ID_RAWVIDEO ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_YUV420P;
   }
-  for (const AVPixelFormat* format = formats; *format != AV_PIX_FMT_NONE; ++format) {
-    if (*format == AV_PIX_FMT_YUV420P) {
-      return AV_PIX_FMT_YUV420P;
-    }
+  if (TakesPixelFormat(encoder, AV_PIX_FMT_YUV420P)) {
+    return AV_PIX_FMT_YUV420P;
   }
   return avcodec_find_best_pix_fmt_of_list(formats, AV_PIX_FMT_YUYV422, 0, nullptr);
 }
@@ -113,10 +133,93 @@ std::string SizeText(FrameSize size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+bool IsRgb(AVPixelFormat format) {
+  const AVPixFmtDescriptor* const descriptor = av_pix_fmt_desc_get(format);
+  return descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_RGB) != 0;
+}
+
+// Encoders that keep odd sizes, whatever their chroma; the others need whole chroma samples.
+bool TakesOddSizes(AVCodecID codec) {
+  return codec == AV_CODEC_ID_FFV1 || codec == AV_CODEC_ID_RAWVIDEO ||
+         codec == AV_CODEC_ID_WRAPPED_AVFRAME || codec == AV_CODEC_ID_PNG;
+}
+
+// Whether the container can hold a stream of this codec. Containers that do not say hold the
+// media types they have a usual codec for.
+bool ContainerTakes(const AVOutputFormat& muxer, const AVCodecParameters& stream) {
+  const int answer = avformat_query_codec(&muxer, stream.codec_id, FF_COMPLIANCE_NORMAL);
+  if (answer >= 0) {
+    return answer == 1;
+  }
+  switch (stream.codec_type) {
+    case AVMEDIA_TYPE_AUDIO:
+      return muxer.audio_codec != AV_CODEC_ID_NONE;
+    case AVMEDIA_TYPE_SUBTITLE:
+      return muxer.subtitle_codec != AV_CODEC_ID_NONE;
+    default:
+      return false;
+  }
+}
+
+std::string StreamText(const AVStream& stream) {
+  const char* const type = av_get_media_type_string(stream.codecpar->codec_type);
+  return std::string(avcodec_get_name(stream.codecpar->codec_id)) + " " +
+         (type != nullptr ? type : "data");
+}
+
+// Adds a stream to container that copies input; the codec tag is kept only where the
+// container knows it for that codec.
+AVStream* AddCopiedStream(AVFormatContext& container, const AVStream& input) {
+  AVStream* const output = avformat_new_stream(&container, nullptr);
+  if (output == nullptr) {
+    throw std::bad_alloc();
+  }
+  if (avcodec_parameters_copy(output->codecpar, input.codecpar) < 0) {
+    throw std::bad_alloc();
+  }
+  const AVCodecTag* const* const tags = container.oformat->codec_tag;
+  unsigned int known_tag = 0;
+  if (tags != nullptr &&
+      av_codec_get_id(tags, input.codecpar->codec_tag) != input.codecpar->codec_id &&
+      av_codec_get_tag2(tags, input.codecpar->codec_id, &known_tag) != 0) {
+    output->codecpar->codec_tag = 0;  // the container's own tag for the codec
+  }
+  output->time_base = input.time_base;
+  output->disposition = input.disposition;
+  av_dict_copy(&output->metadata, input.metadata, 0);
+  return output;
+}
+
+// Removes path if it still is the file this run created, when opening fails part way.
+class CreatedFileGuard {
+ public:
+  explicit CreatedFileGuard(std::string path) : path_(std::move(path)) {}
+  ~CreatedFileGuard() {
+    if (armed_) {
+      unlink(path_.c_str());
+    }
+  }
+  CreatedFileGuard(const CreatedFileGuard&) = delete;
+  CreatedFileGuard& operator=(const CreatedFileGuard&) = delete;
+  void Arm() { armed_ = true; }
+  void Release() { armed_ = false; }
+
+ private:
+  std::string path_;
+  bool armed_ = false;
+};
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const VideoFormat& format,
-                                               const EncoderSettings& settings) {
+                                               const EncoderSettings& settings,
+                                               const std::vector<const AVStream*>& other_streams,
+                                               bool copy_streams) {
   const std::string name = Quoted(path);
   AVFormatContext* allocated = nullptr;
   int result = avformat_alloc_output_context2(&allocated, nullptr, nullptr, path.c_str());
@@ -145,19 +248,27 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
     throw BadArgument("--codec " + settings.codec + ": the " + std::string(muxer_name) +
                       " format of " + name + " cannot hold " + avcodec_get_name(encoder->id));
   }
-  const AVPixelFormat pixel_format = ChoosePixelFormat(*encoder, settings.pixel_format, name);
+  const AVPixelFormat pixel_format =
+      ChoosePixelFormat(*encoder, settings.pixel_format, format, name);
   const AVPixFmtDescriptor* const descriptor = av_pix_fmt_desc_get(pixel_format);
-  if (descriptor != nullptr && format.size.height % (1 << descriptor->log2_chroma_h) != 0) {
+  if (descriptor != nullptr && !TakesOddSizes(encoder->id) &&
+      (format.size.height % (1 << descriptor->log2_chroma_h) != 0 ||
+       format.size.width % (1 << descriptor->log2_chroma_w) != 0)) {
     throw BadArgument("-o " + name + ": " + encoder->name + " encodes " + descriptor->name +
-                      ", which needs an even frame height; the frames are " +
-                      SizeText(format.size));
+                      ", which needs an even frame width and height; the frames are " +
+                      SizeText(format.size) + " (--codec ffv1 or --pix-fmt yuv444p keep them)");
   }
 
   // Open the file first: an unwritable output is a bad argument whatever else would fail.
+  CreatedFileGuard created(path);
   if ((muxer->flags & AVFMT_NOFILE) == 0) {
+    const bool existed = Exists(path);
     result = avio_open(&container->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) {
       throw BadArgument("cannot write " + name + ": " + DescribeFfmpegError(result));
+    }
+    if (!existed) {
+      created.Arm();
     }
   }
 
@@ -166,16 +277,45 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
   if (stream == nullptr || !context) {
     throw std::bad_alloc();
   }
+  Encoding encoding;
+  encoding.pixel_format = pixel_format;
+  encoding.size = format.size;
+  encoding.color_space = format.color_space;
+  encoding.source_time_base = format.time_base;
+  // Containers that carry no timestamps of their own take the frame rate as time base.
+  encoding.frame_numbers = muxer_name == "yuv4mpegpipe" || (muxer->flags & AVFMT_NOTIMESTAMPS) != 0;
+  encoding.time_base = encoding.frame_numbers ? av_inv_q(format.frame_rate) : format.time_base;
+  // The MPEG-4 part 2 family counts time in at most 16 bits.
+  constexpr int kLargestMpeg4TimeScale = 65535;
+  if (!encoding.frame_numbers && encoding.time_base.den > kLargestMpeg4TimeScale &&
+      (encoder->id == AV_CODEC_ID_MPEG4 || encoder->id == AV_CODEC_ID_H263 ||
+       encoder->id == AV_CODEC_ID_H263P || encoder->id == AV_CODEC_ID_FLV1)) {
+    encoding.time_base = AVRational{1, 1000};
+  }
+  const bool rgb = IsRgb(pixel_format);
+  encoding.color_range = rgb ? AVCOL_RANGE_JPEG : format.color_range;
+  if (encoding.color_range == AVCOL_RANGE_UNSPECIFIED) {
+    encoding.color_range = AVCOL_RANGE_MPEG;
+  }
+  encoding.interlaced =
+      format.field_order != AV_FIELD_PROGRESSIVE && format.field_order != AV_FIELD_UNKNOWN;
+
   context->width = format.size.width;
   context->height = format.size.height;
   context->pix_fmt = pixel_format;
-  context->sample_aspect_ratio = AVRational{1, 1};
+  context->sample_aspect_ratio =
+      format.sample_aspect_ratio.num > 0 ? format.sample_aspect_ratio : AVRational{1, 1};
   context->framerate = format.frame_rate;
-  context->time_base = av_inv_q(format.frame_rate);
-  context->colorspace = format.color_space;
-  context->color_range = (descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_RGB) != 0)
-                             ? AVCOL_RANGE_JPEG
-                             : AVCOL_RANGE_MPEG;
+  context->time_base = encoding.time_base;
+  context->colorspace = rgb ? AVCOL_SPC_RGB : format.color_space;
+  context->color_range = encoding.color_range;
+  context->color_primaries = format.color_primaries;
+  context->color_trc = format.color_transfer;
+  context->chroma_sample_location = format.chroma_location;
+  context->field_order = format.field_order;
+  if (encoding.interlaced) {
+    context->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+  }
   context->thread_count = 0;  // as many threads as the machine has
   if (settings.bit_rate > 0) {
     context->bit_rate = settings.bit_rate;
@@ -206,44 +346,119 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
   }
   stream->time_base = context->time_base;
   stream->avg_frame_rate = format.frame_rate;
+  stream->sample_aspect_ratio = context->sample_aspect_ratio;
+  if (format.display_matrix) {
+    std::uint8_t* const matrix =
+        av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, sizeof *format.display_matrix);
+    if (matrix == nullptr) {
+      throw std::bad_alloc();
+    }
+    std::memcpy(matrix, format.display_matrix->data(), sizeof *format.display_matrix);
+  }
+
+  std::vector<CopiedStream> copies;
+  std::string dropped;
+  int dropped_count = 0;
+  for (const AVStream* const input : other_streams) {
+    const AVMediaType type = input->codecpar->codec_type;
+    if (!copy_streams || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_SUBTITLE &&
+                          type != AVMEDIA_TYPE_DATA)) {
+      continue;
+    }
+    if (!ContainerTakes(*muxer, *input->codecpar)) {
+      dropped += (dropped.empty() ? "" : ", ") + StreamText(*input);
+      ++dropped_count;
+      continue;
+    }
+    copies.push_back(
+        CopiedStream{input->index, input->time_base, AddCopiedStream(*container, *input)});
+  }
+  if (dropped_count > 0) {
+    ReportNotice("the " + std::string(muxer_name) + " format of " + name + " cannot hold " +
+                 (dropped_count == 1 ? "one stream" : std::to_string(dropped_count) + " streams") +
+                 " of the input (" + dropped + "); left out");
+  }
+
   result = avformat_write_header(container.get(), nullptr);
   if (result < 0) {
     throw RuntimeFailure("cannot write the header of " + name + ": " + DescribeFfmpegError(result));
   }
-
-  FramePointer picture = AllocateFrame();
-  picture->format = pixel_format;
-  picture->width = format.size.width;
-  picture->height = format.size.height;
-  picture->colorspace = format.color_space;
-  picture->color_range = context->color_range;
-  if (av_frame_get_buffer(picture.get(), 0) < 0) {
-    throw std::bad_alloc();
-  }
+  created.Release();
   return std::make_unique<VideoWriter>(path, std::move(container), std::move(context), stream,
-                                       std::move(picture), format.color_space);
+                                       encoding, std::move(copies));
 }
 
 VideoWriter::VideoWriter(std::string path, OutputContainerPointer container,
-                         CodecContextPointer encoder, AVStream* stream, FramePointer picture,
-                         AVColorSpace color_space)
+                         CodecContextPointer encoder, AVStream* stream, const Encoding& encoding,
+                         std::vector<CopiedStream> copies)
     : path_(std::move(path)),
       container_(std::move(container)),
       encoder_(std::move(encoder)),
       stream_(stream),
-      picture_(std::move(picture)),
+      encoding_(encoding),
+      copies_(std::move(copies)),
       packet_(AllocatePacket()),
-      color_space_(color_space) {}
+      last_timestamp_(AV_NOPTS_VALUE) {}
 
-void VideoWriter::Write(const YuyvFrame& frame) {
-  // The encoder may still hold the previous picture's buffers.
-  const int result = av_frame_make_writable(picture_.get());
-  if (result < 0) {
-    throw RuntimeFailure("cannot encode for " + Quoted(path_) + ": " + DescribeFfmpegError(result));
+std::vector<int> VideoWriter::copied_streams() const {
+  std::vector<int> indices;
+  indices.reserve(copies_.size());
+  for (const CopiedStream& copy : copies_) {
+    indices.push_back(copy.input_index);
   }
-  converter_.FromYuyv(frame, color_space_, *picture_);
-  picture_->pts = next_timestamp_++;
-  Encode(picture_.get());
+  return indices;
+}
+
+void VideoWriter::Prepare(VideoFrameItem& item) {
+  FramePointer picture = AllocateFrame();
+  picture->format = encoding_.pixel_format;
+  picture->width = encoding_.size.width;
+  picture->height = encoding_.size.height;
+  if (av_frame_get_buffer(picture.get(), 0) < 0) {
+    throw std::bad_alloc();
+  }
+  picture->colorspace = encoder_->colorspace;
+  picture->color_range = encoding_.color_range;
+  picture->color_primaries = encoder_->color_primaries;
+  picture->color_trc = encoder_->color_trc;
+  picture->chroma_location = encoder_->chroma_sample_location;
+  picture->sample_aspect_ratio = encoder_->sample_aspect_ratio;
+  picture->interlaced_frame = encoding_.interlaced && item.interlaced ? 1 : 0;
+  picture->top_field_first = item.top_field_first ? 1 : 0;
+  converter_.FromYuyv(*item.picture, encoding_.color_space, *picture);
+  item.encoder_frame = std::move(picture);
+}
+
+void VideoWriter::Write(VideoFrameItem& item) {
+  std::int64_t timestamp =
+      encoding_.frame_numbers
+          ? item.number
+          : av_rescale_q(item.timestamp, encoding_.source_time_base, encoding_.time_base);
+  // Two times that round to one tick of a coarser time base stay in order.
+  if (last_timestamp_ != AV_NOPTS_VALUE && timestamp <= last_timestamp_) {
+    timestamp = last_timestamp_ + 1;
+  }
+  last_timestamp_ = timestamp;
+  item.encoder_frame->pts = timestamp;
+  Encode(item.encoder_frame.get());
+  item.encoder_frame.reset();
+}
+
+void VideoWriter::Copy(CopiedPacket& copied) {
+  AVPacket* const packet = copied.packet.get();
+  for (const CopiedStream& copy : copies_) {
+    if (copy.input_index != packet->stream_index) {
+      continue;
+    }
+    av_packet_rescale_ts(packet, copy.input_time_base, copy.output->time_base);
+    packet->stream_index = copy.output->index;
+    packet->pos = -1;
+    const int result = av_interleaved_write_frame(container_.get(), packet);
+    if (result < 0) {
+      throw RuntimeFailure("cannot write " + Quoted(path_) + ": " + DescribeFfmpegError(result));
+    }
+    return;
+  }
 }
 
 void VideoWriter::Finish() {
