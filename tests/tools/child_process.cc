@@ -65,7 +65,8 @@ struct SpawnActions {
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& input, ErrorStream error_stream) {
+                     const std::string& input, ErrorStream error_stream,
+                     SignalAfterOutput signal_request) {
   // A reader that goes away early must not end the test with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
   Pipe to_child;
@@ -134,6 +135,11 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
       const ssize_t count = read(readers[index]->read_end, buffer, sizeof buffer);
       if (count > 0) {
         collected[index]->append(buffer, static_cast<std::size_t>(count));
+        if (signal_request.signal_number != 0 &&
+            result.standard_output.size() >= signal_request.output_bytes) {
+          kill(child, signal_request.signal_number);
+          signal_request.signal_number = 0;  // once
+        }
       } else if (count == 0 || errno != EINTR) {
         // A terminal whose slave side is closed reads as an EIO error, a pipe as 0 bytes.
         Pipe::Close(readers[index]->read_end);

@@ -3,6 +3,7 @@
 #ifndef KELVO_TESTS_TOOLS_CHILD_PROCESS_H_
 #define KELVO_TESTS_TOOLS_CHILD_PROCESS_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,18 @@ struct ChildResult {
 
 enum class ErrorStream { kPipe, kTerminal };
 
+// A signal sent to the child once its standard output has given so many bytes.
+struct SignalAfterOutput {
+  int signal_number = 0;  // 0: none
+  std::size_t output_bytes = 0;
+};
+
 // Starts program with arguments (argv[0] is program), writes input to its standard input,
 // then closes it, and waits for it to end. Standard error goes to a pipe or to a
 // pseudo-terminal.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& input = {}, ErrorStream error_stream = ErrorStream::kPipe);
+                     const std::string& input = {}, ErrorStream error_stream = ErrorStream::kPipe,
+                     SignalAfterOutput signal_request = {});
 
 }  // namespace kelvo_overlay::testing
 

@@ -46,6 +46,7 @@ TEST_P(GoodCommandLine, ParsesIntoTheExpectedValues) {
   EXPECT_EQ(outcome.options.overwrite, expected.overwrite);
   EXPECT_EQ(outcome.options.start_time, expected.start_time);
   EXPECT_EQ(outcome.options.realtime, expected.realtime);
+  EXPECT_EQ(outcome.options.no_audio, expected.no_audio);
   ASSERT_EQ(outcome.options.overlays.size(), expected.overlays.size());
   for (std::size_t index = 0; index < expected.overlays.size(); ++index) {
     EXPECT_EQ(outcome.options.overlays[index].argument, expected.overlays[index].argument);
@@ -179,6 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Options& o) {
                    o.output_path = "-";
                    o.start_time = CivilTime{2024, 2, 29, 23, 59, 30};
+                 }},
+        GoodCase{"NoAudio",
+                 {"-i", "in.mkv", "--no-audio", "-o", "out.mkv"},
+                 [](Options& o) {
+                   o.input_kind = InputKind::kFile;
+                   o.input_path = "in.mkv";
+                   o.frame_limit.reset();
+                   o.output_path = "out.mkv";
+                   o.no_audio = true;
                  }},
         GoodCase{"RealtimeClock",
                  {"--realtime", "-o", "-"},

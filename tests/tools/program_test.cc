@@ -17,6 +17,7 @@ extern "C" {
 
 #include "child_process.h"
 #include "ffmpeg_pointers.h"
+#include "temporary_folder.h"
 #include "yuyv_blocks.h"
 
 namespace kelvo_overlay {
@@ -110,19 +111,14 @@ void ExpectOneLineFailure(const ChildResult& result, int exit_status) {
 
 class KelvoOverlayProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = "/tmp/kelvo-overlay-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+  void SetUp() override { ASSERT_TRUE(temporary_.made()); }
+
+  [[nodiscard]] std::string PathOf(const std::string& name) const {
+    return temporary_.PathOf(name);
   }
 
-  [[nodiscard]] std::string PathOf(const std::string& name) const { return folder_ / name; }
-
-  std::filesystem::path folder_;
+  testing::TemporaryFolder temporary_;
+  const std::filesystem::path& folder_ = temporary_.path();
 };
 
 TEST_F(KelvoOverlayProgram, BadArgumentsExitWithStatusTwoAndOneLine) {

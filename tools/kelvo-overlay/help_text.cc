@@ -25,7 +25,11 @@ Draws Kelvo's overlays into every frame of a video, in the order given, and writ
 Frames are YUY2 (packed 4:2:2: bytes Y0 U Y1 V for each pair of pixels).
 
 Input (the built-in test pattern when none is given):
-  -i, --input FILE    read a video file through FFmpeg; its main video stream is used
+  -i, --input FILE    read a video file through FFmpeg; its main video stream gets the
+                      overlays, and its audio, subtitle and data streams are copied into
+                      an output file whose container takes them (a notice names those it
+                      cannot take)
+  --no-audio          leave the input's audio, subtitle and data streams out
   -i -                read raw YUY2 frames from standard input, rows packed without
                       padding; needs --size
   --size WxH          frame size of the test pattern or of raw input, each side 1 to 16384
@@ -46,8 +50,11 @@ Overlays (each option adds one; repeat them for more):
 
 Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name
-                      (.mp4: H.264 with libx264 in yuv420p; .mkv, .avi, .webm...: the
-                      container's usual codec)
+                      (.mp4: H.264 with libx264; .mkv, .avi, .webm, .y4m...: the
+                      container's usual codec). Frame times, aspect ratio, colour
+                      description, field order and rotation are kept, and the input's
+                      pixel format where the encoder takes it (else a notice names the
+                      one used); the test pattern and raw input are encoded in yuv420p
   -o -                write raw YUY2 frames to standard output
   --still N FILE      write frame N (counted from 0) as an image: PNG for a name ending in
                       .png, JPEG for .jpg or .jpeg; repeat it for more frames
@@ -80,7 +87,10 @@ Values may also be attached with =, as in --size=640x360. Ctrl-C stops the run a
 closes the outputs properly.
 
 A line at the end sums up the run: frames, time, frames per second and warnings. An
-input that breaks off still gives finished outputs with every frame before the break.
+input that breaks off, or ends before the length it declares, still gives finished outputs
+with every frame before the break (a warning names the count, and the exit status is 1).
+Damage the decoder concealed is reported once at the end. A frame width that YUY2 cannot
+hold (odd) gets one more column for the overlays, which the output leaves out again.
 
 Exit status: 0 done; 1 a runtime failure (an input that cannot be read or breaks off, an
 output that cannot be written or exists already); 2 bad usage; 130 interrupted by Ctrl-C

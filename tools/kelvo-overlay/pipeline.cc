@@ -103,8 +103,8 @@ std::optional<std::int64_t> ExpectedFrames(const Options& options, const FrameSo
   return available ? available : options.frame_limit;
 }
 
-// Keeps SIGINT and SIGTERM from the threads started while it lives (the source stage takes
-// them), and lets them in again at its end.
+// Keeps SIGINT and SIGTERM from this thread and the threads started while it lives (the
+// source stage takes them), and lets them in again at its end.
 class InterruptsBlocked {
  public:
   InterruptsBlocked() {
@@ -131,7 +131,6 @@ void RunStages(const Options& options, FrameSource& source, FrameSink* sink,
   ItemQueue prepared(kQueueCapacity);
   const bool decoded = source.format().from_file;
   ItemQueue& overlay_input = decoded ? converted : read;
-  const InterruptsBlocked blocked;
   std::vector<std::jthread> threads;
   threads.emplace_back([&] { RunSourceStage(source, options.frame_limit, read, context); });
   if (decoded) {
@@ -154,6 +153,9 @@ int RunPipeline(const Options& options) {
   InstallInterruptHandling();
   RejectOverlappingFiles(options);
   ConfirmOverwrites(options);
+  // From here the threads FFmpeg and the stages start leave SIGINT and SIGTERM to the source
+  // stage, so that a read waiting for input returns when one arrives.
+  std::optional<InterruptsBlocked> blocked(std::in_place);
   const std::unique_ptr<FrameSource> source = OpenSource(options);
   const VideoFormat& format = source->format();
   const FrameSize library_size = LibraryFrameSize(format.size);
@@ -174,11 +176,12 @@ int RunPipeline(const Options& options) {
   StageContext context{pool, control, progress};
   RunStages(options, *source, sink.get(), OverlayStageSetup{overlays, clock, format, stills},
             context);
+  blocked.reset();  // a request that came after the source stage ended is taken now
   const std::int64_t done = control.frames();
   progress.Finish(done);
 
   if (const std::optional<ToolError> failure = control.failure()) {
-    throw *failure;
+    throw ToolError(failure->exit_status(), failure->what());
   }
   if (Interrupted()) {
     std::fprintf(stderr, "kelvo-overlay: interrupted after %lld frames\n",

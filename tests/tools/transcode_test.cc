@@ -1,0 +1,362 @@
+// kelvo-overlay on video files made for each test: what a transcoding tool must keep
+// (streams, timestamps, aspect ratio, colour, size) and what it does when the input fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include "child_process.h"
+#include "media_file.h"
+#include "temporary_folder.h"
+
+namespace kelvo_overlay {
+namespace {
+
+using testing::AudioSpec;
+using testing::ChildResult;
+using testing::ProbedMedia;
+using testing::ProbeMediaFile;
+using testing::VideoSpec;
+using testing::WriteMediaFile;
+
+ChildResult RunTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
+  return testing::RunChild(KELVO_OVERLAY_PROGRAM, arguments, input);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<std::int64_t> EveryFortyMilliseconds(int frames) {
+  std::vector<std::int64_t> times;
+  times.reserve(static_cast<std::size_t>(frames));
+  for (int frame = 0; frame < frames; ++frame) {
+    times.push_back(40 * frame);
+  }
+  return times;
+}
+
+class KelvoOverlayTranscoding : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder_.made()); }
+  [[nodiscard]] std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
+
+  testing::TemporaryFolder folder_;
+};
+
+TEST_F(KelvoOverlayTranscoding, AudioIsCopiedWithEverySampleOrLeftOutWithANotice) {
+  const std::string input = PathOf("in.mkv");
+  VideoSpec video;
+  video.timestamps_ms = EveryFortyMilliseconds(25);
+  WriteMediaFile(input, video, AudioSpec{48000, 48000 + 123});
+  ASSERT_EQ(ProbeMediaFile(input).audio_samples, 48123);
+  struct Case {
+    const char* output;
+    std::vector<std::string> extra;
+    int audio_streams;
+    bool notice;
+  };
+  const std::vector<Case> cases = {
+      {"copy.mkv", {}, 1, false},
+      {"copy.nut", {}, 1, false},
+      {"no-audio.mkv", {"--no-audio"}, 0, false},
+      {"pcm-not-in.mp4", {}, 0, true},  // mp4 holds no 16-bit PCM
+      {"pcm-not-in.y4m", {}, 0, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.output);
+    std::vector<std::string> arguments = {"-i",          input, "--mosaic",
+                                          "0,0,31,15,2", "-o",  PathOf(test.output)};
+    arguments.insert(arguments.end(), test.extra.begin(), test.extra.end());
+    const ChildResult result = RunTool(arguments);
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(Contains(result.standard_error, "notice: "), test.notice) << result.standard_error;
+    const ProbedMedia output = ProbeMediaFile(PathOf(test.output));
+    ASSERT_TRUE(output.video);
+    EXPECT_EQ(output.video->timestamps_ms.size(), 25u);
+    EXPECT_EQ(output.audio_streams, test.audio_streams);
+    if (test.audio_streams == 1) {
+      EXPECT_EQ(output.audio_codec, "pcm_s16le");
+      EXPECT_EQ(output.audio_samples, 48123);
+    }
+  }
+}
+
+TEST_F(KelvoOverlayTranscoding, VariableFrameRateKeepsItsTimestamps) {
+  const std::string input = PathOf("vfr.mkv");
+  VideoSpec video;
+  video.timestamps_ms = {0, 40, 50, 130, 200, 210, 400, 1000, 1033, 1500};
+  WriteMediaFile(input, video);
+  ASSERT_EQ(ProbeMediaFile(input).video->timestamps_ms, video.timestamps_ms);
+  for (const char* name : {"vfr-out.mkv", "vfr-out.mp4"}) {
+    SCOPED_TRACE(name);
+    const ChildResult result = RunTool({"-i", input, "-o", PathOf(name)});
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(ProbeMediaFile(PathOf(name)).video->timestamps_ms, video.timestamps_ms);
+  }
+  // A one-second mosaic covers the frames of the first second of video, on every run.
+  for (int run = 0; run < 3; ++run) {
+    const ChildResult raw = RunTool({"-i", input, "--mosaic", "0,0,63,31,1,1", "-o", "-"});
+    ASSERT_EQ(raw.exit_status, 0) << raw.standard_error;
+    const std::size_t frame_bytes = std::size_t{2} * 64 * 32;
+    ASSERT_EQ(raw.standard_output.size(), frame_bytes * video.timestamps_ms.size());
+    for (std::size_t frame = 0; frame < video.timestamps_ms.size(); ++frame) {
+      // A covered frame has four equal pixels in each 4x4 block's first row.
+      const auto* const row =
+          reinterpret_cast<const unsigned char*>(raw.standard_output.data()) + frame * frame_bytes;
+      const bool flat = row[0] == row[2] && row[2] == row[4] && row[4] == row[6];
+      EXPECT_EQ(flat, video.timestamps_ms[frame] < 1000) << "frame " << frame;
+    }
+  }
+}
+
+TEST_F(KelvoOverlayTranscoding, AspectRatioColourFieldOrderAndRotationAreKept) {
+  struct Case {
+    const char* input;
+    const char* output;
+    VideoSpec video;
+  };
+  VideoSpec tagged;
+  tagged.sample_aspect_ratio = AVRational{4, 3};
+  tagged.primaries = AVCOL_PRI_BT709;
+  tagged.transfer = AVCOL_TRC_BT709;
+  tagged.color_space = AVCOL_SPC_BT709;
+  tagged.color_range = AVCOL_RANGE_MPEG;
+  tagged.field_order = AV_FIELD_TT;
+  VideoSpec full_range = tagged;
+  full_range.sample_aspect_ratio = AVRational{16, 11};
+  full_range.primaries = AVCOL_PRI_BT2020;
+  full_range.transfer = AVCOL_TRC_SMPTE2084;
+  full_range.color_space = AVCOL_SPC_BT2020_NCL;
+  full_range.color_range = AVCOL_RANGE_JPEG;
+  full_range.field_order = AV_FIELD_PROGRESSIVE;
+  VideoSpec rotated;
+  rotated.encoder = "mpeg4";
+  rotated.rotation = 90.0;
+  const std::vector<Case> cases = {{"tagged.mkv", "tagged-out.mkv", tagged},
+                                   {"full.mkv", "full-out.mkv", full_range},
+                                   {"rotated.mp4", "rotated-out.mp4", rotated}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.input);
+    WriteMediaFile(PathOf(test.input), test.video);
+    const ProbedMedia input = ProbeMediaFile(PathOf(test.input));
+    ASSERT_TRUE(input.video);
+    const ChildResult result = RunTool({"-i", PathOf(test.input), "-o", PathOf(test.output)});
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    const ProbedMedia output = ProbeMediaFile(PathOf(test.output));
+    ASSERT_TRUE(output.video);
+    EXPECT_EQ(output.video->codec, "h264");
+    EXPECT_EQ(av_cmp_q(output.video->sample_aspect_ratio, input.video->sample_aspect_ratio), 0)
+        << output.video->sample_aspect_ratio.num << "/" << output.video->sample_aspect_ratio.den;
+    EXPECT_EQ(output.video->primaries, input.video->primaries);
+    EXPECT_EQ(output.video->transfer, input.video->transfer);
+    EXPECT_EQ(output.video->color_space, input.video->color_space);
+    EXPECT_EQ(output.video->color_range, input.video->color_range);
+    // An unknown field order may come out as progressive, which is what the encoder made.
+    if (input.video->field_order != AV_FIELD_UNKNOWN) {
+      EXPECT_EQ(output.video->field_order, input.video->field_order);
+    }
+    EXPECT_EQ(output.video->rotation, input.video->rotation);
+  }
+  // The tags were there to be kept.
+  EXPECT_EQ(ProbeMediaFile(PathOf("tagged.mkv")).video->field_order, AV_FIELD_TT);
+  EXPECT_EQ(ProbeMediaFile(PathOf("full.mkv")).video->color_range, AVCOL_RANGE_JPEG);
+  EXPECT_NE(ProbeMediaFile(PathOf("rotated.mp4")).video->rotation.value_or(0.0), 0.0);
+}
+
+TEST_F(KelvoOverlayTranscoding, PixelFormatOfTheInputIsKeptWhereTheEncoderTakesIt) {
+  struct Case {
+    AVPixelFormat input;
+    AVPixelFormat output;
+    bool notice;
+  };
+  const std::vector<Case> cases = {{AV_PIX_FMT_YUV422P10LE, AV_PIX_FMT_YUV422P10LE, false},
+                                   {AV_PIX_FMT_YUV444P, AV_PIX_FMT_YUV444P, false},
+                                   {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV420P, false},
+                                   // libx264 has no 4:1:0: the closest it has, with a notice.
+                                   {AV_PIX_FMT_YUV410P, AV_PIX_FMT_YUV420P, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(av_get_pix_fmt_name(test.input));
+    VideoSpec video;
+    video.pixel_format = test.input;
+    const std::string input = PathOf(std::string(av_get_pix_fmt_name(test.input)) + ".mkv");
+    const std::string output = PathOf(std::string(av_get_pix_fmt_name(test.input)) + "-out.mkv");
+    WriteMediaFile(input, video);
+    const ChildResult result = RunTool({"-i", input, "-o", output});
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(Contains(result.standard_error, "notice: libx264 cannot encode the input's"),
+              test.notice)
+        << result.standard_error;
+    const ProbedMedia probed = ProbeMediaFile(output);
+    ASSERT_TRUE(probed.video);
+    EXPECT_EQ(probed.video->pixel_format, test.output);
+    EXPECT_EQ(probed.video->timestamps_ms.size(), 5u);
+  }
+}
+
+TEST_F(KelvoOverlayTranscoding, AnOddSizeComesOutTheSameWithTheOverlayInPlace) {
+  const std::string input = PathOf("odd.mkv");
+  VideoSpec video;
+  video.width = 641;
+  video.height = 361;
+  video.timestamps_ms = {0, 40};
+  WriteMediaFile(input, video);
+  // A mosaic of 8-pixel blocks from column 600 and row 300 to beyond the right and bottom.
+  const std::string output = PathOf("odd-out.mkv");
+  const ChildResult result =
+      RunTool({"-i", input, "--codec", "ffv1", "--mosaic", "600,300,700,400,2", "-o", output});
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  const ProbedMedia before = ProbeMediaFile(input, true);
+  const ProbedMedia after = ProbeMediaFile(output, true);
+  ASSERT_TRUE(after.video);
+  EXPECT_EQ(after.video->width, 641);
+  EXPECT_EQ(after.video->height, 361);
+  ASSERT_EQ(after.video->luma.size(), 2u);
+  ASSERT_EQ(before.video->luma.size(), 2u);
+  for (std::size_t frame = 0; frame < 2; ++frame) {
+    const std::vector<std::uint8_t>& in = before.video->luma[frame];
+    const std::vector<std::uint8_t>& out = after.video->luma[frame];
+    ASSERT_EQ(out.size(), std::size_t{641} * 361);
+    int changed_outside = 0;
+    int uneven_blocks = 0;
+    for (int y = 0; y < 361; ++y) {
+      for (int x = 0; x < 641; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y) * 641 + x;
+        if (x < 600 || y < 300) {
+          changed_outside += out[at] != in[at] ? 1 : 0;
+          continue;
+        }
+        // Inside, every pixel has its block's first luma (the last column included).
+        const int block_x = 600 + (x - 600) / 8 * 8;
+        const int block_y = 300 + (y - 300) / 8 * 8;
+        uneven_blocks += out[at] != out[static_cast<std::size_t>(block_y) * 641 + block_x] ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(changed_outside, 0) << "frame " << frame;
+    EXPECT_EQ(uneven_blocks, 0) << "frame " << frame;
+    // The input had detail there.
+    EXPECT_NE(in[static_cast<std::size_t>(300) * 641 + 600],
+              in[static_cast<std::size_t>(300) * 641 + 601]);
+  }
+}
+
+TEST_F(KelvoOverlayTranscoding, ACutPipeGivesAPlayableFileWithTheFramesBeforeTheCut) {
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 32;
+  const std::size_t frame_bytes = std::size_t{2} * kWidth * kHeight;
+  std::string input(frame_bytes * 60 + frame_bytes / 2, '\x60');  // 60 and a half frames
+  for (std::size_t index = 0; index < input.size(); ++index) {
+    input[index] = static_cast<char>(index * 31 % 251);
+  }
+  const std::string output = PathOf("cut.mp4");
+  const ChildResult result =
+      RunTool({"-i", "-", "--size", "64x32", "--mosaic", "0,0,31,31,1", "-o", output}, input);
+  EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+  EXPECT_TRUE(Contains(result.standard_error, "warning: stopped after 60 frames: "))
+      << result.standard_error;
+  const ProbedMedia probed = ProbeMediaFile(output);
+  ASSERT_TRUE(probed.opened);
+  ASSERT_TRUE(probed.video);
+  EXPECT_EQ(probed.video->timestamps_ms.size(), 60u);
+}
+
+TEST_F(KelvoOverlayTranscoding, AFileCutShortOfItsDeclaredLengthKeepsItsFrames) {
+  const std::string whole = PathOf("whole.mkv");
+  VideoSpec video;
+  video.timestamps_ms = EveryFortyMilliseconds(100);
+  WriteMediaFile(whole, video, AudioSpec{8000, 32000});
+  std::ifstream file(whole, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string cut = PathOf("cut.mkv");
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+  const ChildResult complete = RunTool({"-i", whole, "-o", PathOf("whole-out.mkv")});
+  EXPECT_EQ(complete.exit_status, 0) << complete.standard_error;
+  EXPECT_FALSE(Contains(complete.standard_error, "warning:")) << complete.standard_error;
+
+  const std::string output = PathOf("cut-out.mkv");
+  const ChildResult result = RunTool({"-i", cut, "-o", output});
+  EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+  EXPECT_TRUE(Contains(result.standard_error, "ends early")) << result.standard_error;
+  const ProbedMedia probed = ProbeMediaFile(output);
+  ASSERT_TRUE(probed.video);
+  const std::size_t frames = probed.video->timestamps_ms.size();
+  EXPECT_GT(frames, 10u);
+  EXPECT_LT(frames, 100u);
+  EXPECT_TRUE(Contains(result.standard_error,
+                       "warning: stopped after " + std::to_string(frames) + " frames: "))
+      << result.standard_error;
+  EXPECT_GT(probed.audio_samples, 0);
+}
+
+TEST_F(KelvoOverlayTranscoding, AFileWithoutFramesIsAnError) {
+  const std::string input = PathOf("empty.mkv");
+  VideoSpec video;
+  video.timestamps_ms.clear();
+  WriteMediaFile(input, video);
+  const ChildResult result = RunTool({"-i", input, "-o", PathOf("empty-out.mkv")});
+  EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+  EXPECT_TRUE(Contains(result.standard_error, "kelvo-overlay: ")) << result.standard_error;
+}
+
+TEST_F(KelvoOverlayTranscoding, TheSameFileUnderTwoNamesIsRefused) {
+  const std::string input = PathOf("in.mkv");
+  WriteMediaFile(input, VideoSpec{});
+  std::filesystem::create_symlink(input, PathOf("link.mkv"));
+  std::filesystem::create_hard_link(input, PathOf("hard.png"));
+  std::filesystem::create_directory(PathOf("sub"));
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"-i", PathOf("link.mkv"), "-o", input, "-y"},
+      {"-i", input, "-o", PathOf("sub/../link.mkv"), "-y"},
+      {"-i", input, "--still", "0", PathOf("hard.png"), "-y"},
+      // Files that do not exist yet: the same name in the same folder.
+      {"-i", input, "--still", "0", PathOf("a.png"), "--still", "1", PathOf("sub/../a.png")},
+      {"-i", input, "-o", PathOf("new.mkv"), "--still", "1", PathOf("./new.mkv")},
+  };
+  const auto before = std::filesystem::file_size(input);
+  for (const std::vector<std::string>& arguments : command_lines) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const ChildResult result = RunTool(arguments);
+    EXPECT_EQ(result.exit_status, 2) << result.standard_error;
+    EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 1)
+        << result.standard_error;
+  }
+  EXPECT_EQ(std::filesystem::file_size(input), before);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("a.png")));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("new.mkv")));
+}
+
+TEST_F(KelvoOverlayTranscoding, SignalsStopTheRunWithFinishedOutputs) {
+  struct Case {
+    int signal_number;
+    int exit_status;
+  };
+  for (const Case& test : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    SCOPED_TRACE(test.signal_number);
+    // The raw output shows the run is under way.
+    const std::size_t frame_bytes = std::size_t{2} * 64 * 32;
+    const ChildResult result = testing::RunChild(
+        KELVO_OVERLAY_PROGRAM, {"--size", "64x32", "--frames", "100000000", "-o", "-"}, {},
+        testing::ErrorStream::kPipe,
+        testing::SignalAfterOutput{test.signal_number, 20 * frame_bytes});
+    EXPECT_EQ(result.exit_status, test.exit_status) << result.standard_error;
+    EXPECT_TRUE(Contains(result.standard_error, "interrupted after ")) << result.standard_error;
+    EXPECT_EQ(result.standard_output.size() % frame_bytes, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace kelvo_overlay
