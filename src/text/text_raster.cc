@@ -93,12 +93,16 @@ void TextRaster::ReleaseBitmap() {
   }
 }
 
-bool TextRaster::ReallocateMask(const MaskGeometry& geometry) {
+void TextRaster::ReleaseMask() {
   mask_.reset();
   mask_size_ = 0;
   mask_width_ = 0;
   mask_height_ = 0;
   mask_stride_ = 0;
+}
+
+bool TextRaster::ReallocateMask(const MaskGeometry& geometry) {
+  ReleaseMask();
   const std::int32_t stride = platform::MaskStride(geometry.width);
   const std::size_t size =
       static_cast<std::size_t>(stride) * static_cast<std::size_t>(geometry.height);
@@ -125,6 +129,9 @@ void TextRaster::FinishRendering() {
 
 RenderStatus TextRaster::Fail(platform::CanvasStatus status) {
   FinishRendering();
+  if (status == platform::CanvasStatus::kNoMemory) {
+    ReleaseMask();  // a mask of the size asked for cannot be held
+  }
   return StatusOf(status);
 }
 

@@ -80,7 +80,8 @@ class TextRaster {
 
   // The rendering pipeline: selects the font, measures the lines, places the mask, draws,
   // reads the mask back and updates the colour cache. On failure the mask held (if any) and
-  // the new placement stay; kNoMemory leaves no mask.
+  // the new placement stay; kNoMemory (the mask cannot be allocated, or its size does not
+  // fit in 32 bits) leaves no mask.
   RenderStatus RenderTextMask(const TextLines& lines);
   // PlaceMask with the settings and the held mask's width.
   void PlaceMask(MaskGeometry* geometry);
@@ -106,6 +107,7 @@ class TextRaster {
   RenderStatus Fail(platform::CanvasStatus status);
   void FinishRendering();
   bool ReallocateMask(const MaskGeometry& geometry);
+  void ReleaseMask();
 
   RasterOptions options_;
   platform::TextCanvasFactory* canvas_factory_ = nullptr;

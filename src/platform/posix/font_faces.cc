@@ -1,0 +1,397 @@
+#include "platform/posix/font_faces.h"
+
+#include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace kelvo::platform {
+namespace {
+
+// FreeType's largest size in pixels per em.
+constexpr std::int64_t kLargestEm = 0xFFFF;
+// The cell height the font mapper picks for a height of 0.
+constexpr std::int64_t kDefaultCellHeight = 16;
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
+
+std::int64_t RoundedDivide(std::int64_t numerator, std::int64_t denominator) {
+  return (numerator + denominator / 2) / denominator;
+}
+
+// UTF-8 of a UTF-16 face name.
+std::string Utf8Name(const KelvoWideChar (&name)[32]) {
+  std::string utf8;
+  for (std::size_t i = 0; i < 32 && name[i] != 0; ++i) {
+    char32_t c = static_cast<char16_t>(name[i]);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < 32 && name[i + 1] >= 0xDC00 &&
+        name[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(name[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    FcChar8 bytes[8] = {};
+    const int count = FcUcs4ToUtf8(static_cast<FcChar32>(c), bytes);
+    utf8.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+  }
+  return utf8;
+}
+
+// fontconfig language of a GDI character set that names a script.
+const char* LanguageOf(std::uint8_t charset) {
+  switch (charset) {
+    case 128:
+      return "ja";
+    case 129:
+    case 130:
+      return "ko";
+    case 134:
+      return "zh-cn";
+    case 136:
+      return "zh-tw";
+    case 161:
+      return "el";
+    case 162:
+      return "tr";
+    case 163:
+      return "vi";
+    case 177:
+      return "he";
+    case 178:
+      return "ar";
+    case 186:
+      return "lt";
+    case 204:
+      return "ru";
+    case 222:
+      return "th";
+    default:
+      return nullptr;
+  }
+}
+
+// The pattern fontconfig matches a description with: its face name (or sans-serif), its
+// weight and slant, and the language of its character set.
+FcPattern* PatternOf(const KelvoLogFont& description) {
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) {
+    return nullptr;
+  }
+  const std::string family = Utf8Name(description.lfFaceName);
+  FcPatternAddString(
+      pattern, FC_FAMILY,
+      reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT,
+                      description.lfWeight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT,
+                      description.lfItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (const char* language = LanguageOf(description.lfCharSet); language != nullptr) {
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+  }
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+bool FileOf(FcPattern* font, std::string* file, int* index) {
+  FcChar8* path = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch || path == nullptr) {
+    return false;
+  }
+  *file = reinterpret_cast<const char*>(path);
+  *index = 0;
+  FcPatternGetInteger(font, FC_INDEX, 0, index);
+  return true;
+}
+
+char32_t NextCodePoint(const char16_t* text, std::size_t length, std::size_t* i) {
+  const char32_t unit = text[*i];
+  ++*i;
+  if (unit >= 0xD800 && unit <= 0xDBFF && *i < length && text[*i] >= 0xDC00 && text[*i] <= 0xDFFF) {
+    const char32_t low = text[*i];
+    ++*i;
+    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+  }
+  if (unit >= 0xD800 && unit <= 0xDFFF) {
+    return 0xFFFD;
+  }
+  return unit;
+}
+
+bool IsRealScript(hb_script_t script) {
+  return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+}
+
+}  // namespace
+
+FontFaces::Face::~Face() {
+  if (font != nullptr) {
+    hb_font_destroy(font);
+  }
+  if (face != nullptr) {
+    FT_Done_Face(face);
+  }
+}
+
+FontFaces::FontFaces() = default;
+
+FontFaces::~FontFaces() {
+  faces_.clear();
+  if (fallback_pattern_ != nullptr) {
+    FcPatternDestroy(fallback_pattern_);
+  }
+  if (library_ != nullptr) {
+    FT_Done_FreeType(library_);
+  }
+}
+
+std::unique_ptr<FontFaces> FontFaces::Open(const KelvoLogFont& description) {
+  std::unique_ptr<FontFaces> faces(new (std::nothrow) FontFaces);
+  if (!faces || FT_Init_FreeType(&faces->library_) != 0) {
+    return nullptr;
+  }
+  if (!faces->OpenMain(description)) {
+    return nullptr;
+  }
+  return faces;
+}
+
+std::unique_ptr<FontFaces::Face> FontFaces::LoadFace(const std::string& file, int index) {
+  std::unique_ptr<Face> loaded(new (std::nothrow) Face);
+  if (!loaded || FT_New_Face(library_, file.c_str(), index, &loaded->face) != 0) {
+    return nullptr;
+  }
+  if (FT_Set_Pixel_Sizes(loaded->face, 0, static_cast<FT_UInt>(em_pixels_)) != 0) {
+    return nullptr;
+  }
+  loaded->font = hb_ft_font_create_referenced(loaded->face);
+  if (loaded->font == nullptr) {
+    return nullptr;
+  }
+  hb_ft_font_set_load_flags(loaded->font, kLoadFlags);
+  return loaded;
+}
+
+bool FontFaces::OpenMain(const KelvoLogFont& description) {
+  if (FcInit() == FcFalse) {
+    return false;
+  }
+  fallback_pattern_ = PatternOf(description);
+  if (fallback_pattern_ == nullptr) {
+    return false;
+  }
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, fallback_pattern_, &result);
+  if (match == nullptr) {
+    return false;
+  }
+  std::string file;
+  int index = 0;
+  const bool found = FileOf(match, &file, &index);
+  FcPatternDestroy(match);
+  if (!found) {
+    return false;
+  }
+  FT_Face probe = nullptr;
+  if (FT_New_Face(library_, file.c_str(), index, &probe) != 0) {
+    return false;
+  }
+  // GDI's metrics: the cell is the Windows ascent plus descent of the OS/2 table, scaled from
+  // font units; a negative height is the em, a positive one the cell.
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(probe, FT_SFNT_OS2));
+  std::int64_t units_per_em = probe->units_per_EM > 0 ? probe->units_per_EM : 2048;
+  std::int64_t win_ascent = os2 != nullptr ? os2->usWinAscent : probe->ascender;
+  std::int64_t win_descent = os2 != nullptr ? os2->usWinDescent : -probe->descender;
+  FT_Done_Face(probe);
+  if (win_ascent + win_descent <= 0) {
+    win_ascent = units_per_em * 4 / 5;
+    win_descent = units_per_em / 5;
+  }
+  const std::int64_t height = description.lfHeight;
+  std::int64_t em = 0;
+  std::int64_t ascent = 0;
+  std::int64_t descent = 0;
+  if (height < 0) {
+    em = std::min(-height, kLargestEm);
+    ascent = RoundedDivide(win_ascent * em, units_per_em);
+    descent = RoundedDivide(win_descent * em, units_per_em);
+  } else {
+    const std::int64_t cell = height > 0 ? std::min(height, kLargestEm) : kDefaultCellHeight;
+    em = std::clamp<std::int64_t>(RoundedDivide(cell * units_per_em, win_ascent + win_descent), 1,
+                                  kLargestEm);
+    ascent = RoundedDivide(win_ascent * cell, win_ascent + win_descent);
+    descent = cell - ascent;
+  }
+  em_pixels_ = static_cast<std::int32_t>(std::max<std::int64_t>(em, 1));
+  ascent_ = static_cast<std::int32_t>(ascent);
+  descent_ = static_cast<std::int32_t>(descent);
+
+  std::unique_ptr<Face> main = LoadFace(file, index);
+  if (!main) {
+    return false;
+  }
+  faces_.push_back(std::move(main));
+  face_of_file_[file + '#' + std::to_string(index)] = 0;
+  return true;
+}
+
+std::size_t FontFaces::FaceFor(char32_t code_point) {
+  if (FT_Get_Char_Index(faces_[0]->face, code_point) != 0) {
+    return 0;
+  }
+  if (const auto known = face_of_code_point_.find(code_point); known != face_of_code_point_.end()) {
+    return known->second;
+  }
+  std::size_t chosen = 0;
+  FcPattern* pattern = FcPatternDuplicate(fallback_pattern_);
+  FcCharSet* characters = FcCharSetCreate();
+  if (pattern != nullptr && characters != nullptr &&
+      FcCharSetAddChar(characters, static_cast<FcChar32>(code_point)) == FcTrue &&
+      FcPatternAddCharSet(pattern, FC_CHARSET, characters) == FcTrue) {
+    FcResult result = FcResultNoMatch;
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+      FcCharSet* covered = nullptr;
+      if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &covered) != FcResultMatch ||
+          FcCharSetHasChar(covered, static_cast<FcChar32>(code_point)) == FcFalse) {
+        continue;
+      }
+      std::string file;
+      int index = 0;
+      if (!FileOf(fonts->fonts[i], &file, &index)) {
+        continue;
+      }
+      const std::string key = file + '#' + std::to_string(index);
+      if (const auto loaded = face_of_file_.find(key); loaded != face_of_file_.end()) {
+        chosen = loaded->second;
+        break;
+      }
+      std::unique_ptr<Face> face = LoadFace(file, index);
+      if (face && FT_Get_Char_Index(face->face, code_point) != 0) {
+        faces_.push_back(std::move(face));
+        chosen = faces_.size() - 1;
+        face_of_file_[key] = chosen;
+        break;
+      }
+    }
+    if (fonts != nullptr) {
+      FcFontSetDestroy(fonts);
+    }
+  }
+  if (characters != nullptr) {
+    FcCharSetDestroy(characters);
+  }
+  if (pattern != nullptr) {
+    FcPatternDestroy(pattern);
+  }
+  face_of_code_point_[code_point] = chosen;
+  return chosen;
+}
+
+bool FontFaces::ShapeRun(std::size_t face, const std::vector<char32_t>& code_points,
+                         ShapedText* shaped) {
+  hb_buffer_t* buffer = hb_buffer_create();
+  if (hb_buffer_allocation_successful(buffer) == 0) {
+    hb_buffer_destroy(buffer);
+    return false;
+  }
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(code_points.data()),
+                      static_cast<int>(code_points.size()), 0,
+                      static_cast<int>(code_points.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  // GDI draws advances as they stand: no kerning, no optional ligatures.
+  static constexpr hb_feature_t kFeatures[] = {
+      {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+      {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+      {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+  };
+  hb_shape(faces_[face]->font, buffer, kFeatures, 3);
+  unsigned int count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  bool ok = hb_buffer_allocation_successful(buffer) != 0;
+  for (unsigned int i = 0; ok && i < count; ++i) {
+    const std::int64_t pen = shaped->advance;
+    shaped->glyphs.push_back(
+        ShapedGlyph{face, infos[i].codepoint,
+                    static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                        pen + RoundedDivide(positions[i].x_offset, 64), INT32_MIN, INT32_MAX)),
+                    static_cast<std::int32_t>(RoundedDivide(positions[i].y_offset, 64))});
+    shaped->advance += RoundedDivide(positions[i].x_advance, 64);
+  }
+  hb_buffer_destroy(buffer);
+  return ok;
+}
+
+bool FontFaces::Shape(const char16_t* text, std::size_t length, ShapedText* shaped) {
+  shaped->glyphs.clear();
+  shaped->advance = 0;
+  try {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    std::vector<char32_t> run;
+    std::size_t run_face = 0;
+    hb_script_t run_script = HB_SCRIPT_COMMON;
+    std::size_t i = 0;
+    while (i < length) {
+      const char32_t code_point = NextCodePoint(text, length, &i);
+      const std::size_t face = FaceFor(code_point);
+      const hb_script_t script = hb_unicode_script(unicode, code_point);
+      const bool new_script =
+          IsRealScript(script) && IsRealScript(run_script) && script != run_script;
+      if (!run.empty() && (face != run_face || new_script)) {
+        if (!ShapeRun(run_face, run, shaped)) {
+          return false;
+        }
+        run.clear();
+        run_script = HB_SCRIPT_COMMON;
+      }
+      if (run.empty()) {
+        run_face = face;
+      }
+      if (IsRealScript(script)) {
+        run_script = script;
+      }
+      run.push_back(code_point);
+    }
+    return run.empty() || ShapeRun(run_face, run, shaped);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+std::string FontFaces::family(std::size_t face) const {
+  if (face >= faces_.size() || faces_[face]->face->family_name == nullptr) {
+    return {};
+  }
+  return faces_[face]->face->family_name;
+}
+
+bool FontFaces::Render(const ShapedGlyph& glyph, GlyphImage* image) {
+  if (glyph.face >= faces_.size()) {
+    return false;
+  }
+  FT_Face face = faces_[glyph.face]->face;
+  if (FT_Load_Glyph(face, glyph.glyph, kLoadFlags) != 0 ||
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+    return false;
+  }
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows != 0 && bitmap.width != 0) {
+    return false;
+  }
+  image->width = static_cast<std::int32_t>(bitmap.width);
+  image->rows = static_cast<std::int32_t>(bitmap.rows);
+  image->pitch = bitmap.pitch;
+  // An upward flow stores the top row last.
+  image->bits = bitmap.pitch >= 0 ? bitmap.buffer
+                                  : bitmap.buffer + static_cast<std::ptrdiff_t>(image->rows - 1) *
+                                                        -static_cast<std::ptrdiff_t>(bitmap.pitch);
+  image->left = face->glyph->bitmap_left;
+  image->top = face->glyph->bitmap_top;
+  return true;
+}
+
+}  // namespace kelvo::platform

@@ -1,0 +1,100 @@
+// The faces behind one font on Linux: the face fontconfig matches for the description,
+// faces it finds for characters that face lacks, their HarfBuzz fonts, and the GDI-style
+// metrics of the size asked for. Made once per font and kept with it.
+#ifndef KELVO_PLATFORM_POSIX_FONT_FACES_H_
+#define KELVO_PLATFORM_POSIX_FONT_FACES_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+
+#include "kelvo/font.h"
+
+namespace kelvo::platform {
+
+// One glyph of a shaped string: which face, which glyph, and where its origin lies relative
+// to the start of the string on the baseline, in whole pixels.
+struct ShapedGlyph {
+  std::size_t face = 0;
+  std::uint32_t glyph = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;  // upwards
+};
+
+struct ShapedText {
+  std::vector<ShapedGlyph> glyphs;
+  std::int64_t advance = 0;  // sum of the advance widths, pixels
+};
+
+// A glyph's 1-bit image: bits is its top row, each next row pitch bytes on (pitch may be
+// negative), pixel 0 in bit 7; left and top
+// place its top-left corner relative to the glyph origin (top upwards).
+struct GlyphImage {
+  const std::uint8_t* bits = nullptr;
+  std::int32_t width = 0;
+  std::int32_t rows = 0;
+  std::int32_t pitch = 0;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+};
+
+class FontFaces {
+ public:
+  // Matches and loads the faces of a description; null when no face can be loaded.
+  static std::unique_ptr<FontFaces> Open(const KelvoLogFont& description);
+  ~FontFaces();
+  FontFaces(const FontFaces&) = delete;
+  FontFaces& operator=(const FontFaces&) = delete;
+
+  // Cell metrics in pixels: ascent above the baseline, descent below it.
+  [[nodiscard]] std::int32_t ascent() const { return ascent_; }
+  [[nodiscard]] std::int32_t descent() const { return descent_; }
+  // Faces loaded so far: the main face and the fallbacks found.
+  [[nodiscard]] std::size_t face_count() const { return faces_.size(); }
+  // The family name of a loaded face.
+  [[nodiscard]] std::string family(std::size_t face) const;
+
+  // Shapes UTF-16 text: runs of one face and one script, each shaped by HarfBuzz, laid end
+  // to end. Unpaired surrogates count as U+FFFD. False when memory runs out.
+  bool Shape(const char16_t* text, std::size_t length, ShapedText* shaped);
+  // Renders a glyph in monochrome; false when it cannot be rendered. The image stays valid
+  // until the next call.
+  bool Render(const ShapedGlyph& glyph, GlyphImage* image);
+
+ private:
+  struct Face {
+    FT_Face face = nullptr;
+    hb_font_t* font = nullptr;
+    ~Face();
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+  };
+  FontFaces();
+  bool OpenMain(const KelvoLogFont& description);
+  std::unique_ptr<Face> LoadFace(const std::string& file, int index);
+  // The face that draws a code point: the main face when it has the character, else a
+  // fallback fontconfig finds (cached), else the main face.
+  std::size_t FaceFor(char32_t code_point);
+  bool ShapeRun(std::size_t face, const std::vector<char32_t>& code_points, ShapedText* shaped);
+
+  FT_Library library_ = nullptr;
+  std::vector<std::unique_ptr<Face>> faces_;  // faces_[0]: the main face
+  std::unordered_map<char32_t, std::size_t> face_of_code_point_;
+  std::unordered_map<std::string, std::size_t> face_of_file_;
+  FcPattern* fallback_pattern_ = nullptr;  // what the fallbacks are matched with
+  std::int32_t em_pixels_ = 0;
+  std::int32_t ascent_ = 0;
+  std::int32_t descent_ = 0;
+};
+
+}  // namespace kelvo::platform
+
+#endif  // KELVO_PLATFORM_POSIX_FONT_FACES_H_

@@ -1,0 +1,207 @@
+// The text canvas on Linux: a 1-bit bitmap in memory, text shaped by HarfBuzz and drawn
+// with FreeType's monochrome renderer, as a monochrome GDI memory context draws it.
+#include "platform/text_canvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/posix/font_object.h"
+
+namespace kelvo::platform {
+namespace {
+
+std::u16string Widened(std::string_view text) {
+  std::u16string wide;
+  wide.reserve(text.size());
+  for (const char c : text) {
+    wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  }
+  return wide;
+}
+
+class PosixTextCanvas final : public TextCanvas {
+ public:
+  bool SelectFont(KelvoFontHandle font) override {
+    previous_font_ = font_;
+    if (!IsLiveFont(font)) {
+      font_ = nullptr;
+      return false;
+    }
+    font_ = font;
+    return true;
+  }
+
+  void RestoreFont() override { font_ = previous_font_; }
+
+  bool Measure(WideText text, TextExtent* extent) override {
+    return MeasureUtf16(text.data(), text.size(), extent);
+  }
+
+  bool MeasureNarrow(std::string_view text, TextExtent* extent) override {
+    try {
+      const std::u16string wide = Widened(text);
+      return MeasureUtf16(wide.data(), wide.size(), extent);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  CanvasStatus PrepareBitmap(std::int32_t width, std::int32_t height) override {
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<std::int32_t>::max() - 31) {
+      return CanvasStatus::kNoBitmap;
+    }
+    const std::int32_t stride = MaskStride(width);
+    const std::int64_t bytes = static_cast<std::int64_t>(stride) * height;
+    if (bytes > std::numeric_limits<std::int32_t>::max()) {
+      return CanvasStatus::kNoBitmap;
+    }
+    if (!bits_ || width != width_ || height != height_) {
+      bits_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+      if (!bits_) {
+        width_ = height_ = stride_ = 0;
+        return CanvasStatus::kNoBitmap;
+      }
+      width_ = width;
+      height_ = height;
+      stride_ = stride;
+    }
+    std::memset(bits_.get(), 0, static_cast<std::size_t>(bytes));
+    return CanvasStatus::kOk;
+  }
+
+  void ReleaseBitmap() override {
+    bits_.reset();
+    width_ = height_ = stride_ = 0;
+  }
+
+  CanvasStatus Draw(std::int32_t x, std::int32_t y, WideText text) override {
+    return DrawUtf16(x, y, text.data(), text.size());
+  }
+
+  CanvasStatus DrawNarrow(std::int32_t x, std::int32_t y, std::string_view text) override {
+    try {
+      const std::u16string wide = Widened(text);
+      return DrawUtf16(x, y, wide.data(), wide.size());
+    } catch (const std::bad_alloc&) {
+      return CanvasStatus::kDrawFailed;
+    }
+  }
+
+  CanvasStatus ReadMask(std::uint8_t* mask, std::size_t size) override {
+    if (!bits_ || mask == nullptr) {
+      return CanvasStatus::kReadFailed;
+    }
+    const auto row_bytes = static_cast<std::size_t>(stride_);
+    if (size < row_bytes * static_cast<std::size_t>(height_)) {
+      return CanvasStatus::kReadFailed;
+    }
+    // The bitmap is held top-down; the mask is bottom-up.
+    for (std::int32_t row = 0; row < height_; ++row) {
+      std::memcpy(mask + static_cast<std::size_t>(height_ - 1 - row) * row_bytes,
+                  bits_.get() + static_cast<std::size_t>(row) * row_bytes, row_bytes);
+    }
+    return CanvasStatus::kOk;
+  }
+
+ private:
+  // The selected font's faces, or the context's own default font's.
+  FontFaces* Faces() {
+    if (font_ != nullptr && IsLiveFont(font_)) {
+      return font_->faces.get();
+    }
+    if (!default_font_) {
+      KelvoLogFont description{};
+      description.lfCharSet = KELVO_DEFAULT_CHARSET;
+      default_font_ = FontFaces::Open(description);
+    }
+    return default_font_.get();
+  }
+
+  bool MeasureUtf16(const char16_t* text, std::size_t length, TextExtent* extent) {
+    FontFaces* faces = Faces();
+    if (faces == nullptr || !faces->Shape(text, length, &shaped_)) {
+      return false;
+    }
+    extent->cx = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(shaped_.advance, 0, std::numeric_limits<std::int32_t>::max()));
+    extent->cy = faces->ascent() + faces->descent();
+    return true;
+  }
+
+  // Clears the rectangle of the cells to the background, then sets the glyphs' pixels.
+  CanvasStatus DrawUtf16(std::int32_t x, std::int32_t y, const char16_t* text, std::size_t length) {
+    FontFaces* faces = Faces();
+    if (!bits_ || faces == nullptr || !faces->Shape(text, length, &shaped_)) {
+      return CanvasStatus::kDrawFailed;
+    }
+    const std::int64_t cell_height = faces->ascent() + faces->descent();
+    FillRectangle(x, y, x + shaped_.advance, y + cell_height, false);
+    const std::int64_t baseline = static_cast<std::int64_t>(y) + faces->ascent();
+    for (const ShapedGlyph& glyph : shaped_.glyphs) {
+      GlyphImage image;
+      if (!faces->Render(glyph, &image)) {
+        continue;  // a glyph without an outline draws nothing, as a blank does
+      }
+      const std::int64_t left = static_cast<std::int64_t>(x) + glyph.x + image.left;
+      const std::int64_t top = baseline - glyph.y - image.top;
+      DrawGlyph(image, left, top);
+    }
+    return CanvasStatus::kOk;
+  }
+
+  void FillRectangle(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                     bool set) {
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, width_);
+    bottom = std::min<std::int64_t>(bottom, height_);
+    for (std::int64_t row = top; row < bottom; ++row) {
+      for (std::int64_t column = left; column < right; ++column) {
+        SetPixel(row, column, set);
+      }
+    }
+  }
+
+  void SetPixel(std::int64_t row, std::int64_t column, bool set) {
+    std::uint8_t& byte = bits_[static_cast<std::size_t>(row * stride_ + column / 8)];
+    const auto bit = static_cast<std::uint8_t>(0x80u >> (column % 8));
+    byte = set ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
+  }
+
+  void DrawGlyph(const GlyphImage& image, std::int64_t left, std::int64_t top) {
+    for (std::int32_t row = 0; row < image.rows; ++row) {
+      const std::int64_t y = top + row;
+      if (y < 0 || y >= height_) {
+        continue;
+      }
+      const std::uint8_t* line = image.bits + static_cast<std::ptrdiff_t>(row) * image.pitch;
+      for (std::int32_t column = 0; column < image.width; ++column) {
+        const std::int64_t x = left + column;
+        if (x >= 0 && x < width_ && ((line[column / 8] >> (7 - column % 8)) & 1) != 0) {
+          SetPixel(y, x, true);
+        }
+      }
+    }
+  }
+
+  KelvoFontHandle font_ = nullptr;
+  KelvoFontHandle previous_font_ = nullptr;
+  std::unique_ptr<FontFaces> default_font_;
+  std::unique_ptr<std::uint8_t[]> bits_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::int32_t stride_ = 0;
+  ShapedText shaped_;
+};
+
+}  // namespace
+
+std::unique_ptr<TextCanvas> CreateTextCanvas() {
+  return std::unique_ptr<TextCanvas>(new (std::nothrow) PosixTextCanvas);
+}
+
+}  // namespace kelvo::platform

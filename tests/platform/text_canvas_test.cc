@@ -1,0 +1,149 @@
+// The platform's own text canvas and fonts: the same checks on Linux and Windows, on the
+// geometry both must agree on; glyph shapes may differ.
+#include "platform/text_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/font.h"
+#include "support/wide_text.h"
+#include "text/text_raster.h"
+
+namespace kelvo::platform {
+namespace {
+
+FontDescription Description(std::int32_t height, const KelvoWideChar* face) {
+  FontDescription description{};
+  description.lfHeight = height;
+  description.lfCharSet = KELVO_DEFAULT_CHARSET;
+  for (std::size_t i = 0; i < 31 && face[i] != 0; ++i) {
+    description.lfFaceName[i] = face[i];
+  }
+  return description;
+}
+
+TEST(PlatformFont, ReadsBackTheDescriptionItWasMadeFrom) {
+  FontDescription description = Description(-20, KELVO_WIDE("DejaVu Sans"));
+  description.lfWeight = 700;
+  description.lfItalic = 1;
+  const FontPtr font(CreateFontFromDescription(description));
+  ASSERT_NE(nullptr, font);
+  FontDescription read{};
+  ASSERT_TRUE(ReadFontDescription(font.get(), &read));
+  EXPECT_EQ(0, std::memcmp(&description, &read, sizeof read));
+  EXPECT_FALSE(ReadFontDescription(nullptr, &read));
+  EXPECT_FALSE(ReadFontDescription(font.get(), nullptr));
+}
+
+class PlatformCanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas_ = CreateTextCanvas();
+    ASSERT_NE(nullptr, canvas_);
+  }
+  void TearDown() override {
+    if (canvas_) {
+      canvas_->RestoreFont();
+    }
+  }
+  std::unique_ptr<TextCanvas> canvas_;
+};
+
+TEST_F(PlatformCanvasTest, ExtentsAreAdvanceSumsAndTheCellHeight) {
+  const FontPtr font(CreateFontFromDescription(Description(-20, KELVO_WIDE("DejaVu Sans"))));
+  ASSERT_NE(nullptr, font);
+  ASSERT_TRUE(canvas_->SelectFont(font.get()));
+  TextExtent one;
+  TextExtent three;
+  TextExtent empty;
+  TextExtent narrow;
+  ASSERT_TRUE(canvas_->Measure(KELVO_WIDE("W"), &one));
+  ASSERT_TRUE(canvas_->Measure(KELVO_WIDE("WWW"), &three));
+  ASSERT_TRUE(canvas_->Measure(KELVO_WIDE(""), &empty));
+  ASSERT_TRUE(canvas_->MeasureNarrow("WWW", &narrow));
+  EXPECT_GT(one.cx, 0);
+  EXPECT_EQ(3 * one.cx, three.cx);
+  EXPECT_EQ(0, empty.cx);
+  EXPECT_EQ(three.cx, narrow.cx);
+  // A character height of 20 pixels: the cell adds the internal leading.
+  EXPECT_GT(one.cy, 20);
+  EXPECT_LT(one.cy, 30);
+  EXPECT_EQ(one.cy, three.cy);
+}
+
+// GDI rounds the em it derives from a cell height, so the cell it gives may be one off.
+TEST_F(PlatformCanvasTest, APositiveHeightIsTheCellHeight) {
+  for (const std::int32_t height : {12, 24, 37}) {
+    const FontPtr font(CreateFontFromDescription(Description(height, KELVO_WIDE("DejaVu Sans"))));
+    ASSERT_NE(nullptr, font);
+    ASSERT_TRUE(canvas_->SelectFont(font.get()));
+    TextExtent extent;
+    ASSERT_TRUE(canvas_->Measure(KELVO_WIDE("Hg"), &extent));
+    EXPECT_NEAR(height, extent.cy, 1);
+    canvas_->RestoreFont();
+  }
+}
+
+// Every bit of the mask, image rows counted from the top.
+struct MaskView {
+  text::TextMask mask;
+  [[nodiscard]] bool At(std::int32_t row, std::int32_t column) const {
+    const std::uint8_t byte = mask.bits[(mask.height - 1 - row) * mask.stride + column / 8];
+    return ((byte >> (7 - column % 8)) & 1) != 0;
+  }
+};
+
+TEST(PlatformTextRaster, RendersMasksOfTheDocumentedGeometry) {
+  const KelvoWideChar* const texts[] = {KELVO_WIDE("Quenlo!"), KELVO_WIDE("12:00:00 AM"),
+                                        KELVO_WIDE("W"), KELVO_WIDE("il1")};
+  for (const std::int32_t size : {140, 320, 480}) {
+    text::TextRaster raster;
+    raster.settings.frame_width = 1920;
+    raster.settings.frame_height = 1080;
+    raster.SelectFontSize(FONT_SMALL);
+    raster.ComputeFontSizes();
+    // The point font of the size, as the overlays make it.
+    const platform::FontPtr font = text::MakePointFont(size);
+    ASSERT_NE(nullptr, font);
+    ASSERT_TRUE(raster.CopyStyleFont(font.get()));
+    for (const KelvoWideChar* text : texts) {
+      const WideText line(text);
+      ASSERT_EQ(text::RenderStatus::kOk, raster.RenderTextMask(text::WideLine(line)));
+      // Measure the same way to know cx and cy.
+      const auto canvas = CreateTextCanvas();
+      ASSERT_TRUE(canvas->SelectFont(raster.FontInUse()));
+      TextExtent extent;
+      ASSERT_TRUE(canvas->Measure(line, &extent));
+      canvas->RestoreFont();
+      const auto geometry = text::SingleLineGeometry(extent);
+      ASSERT_TRUE(geometry.has_value());
+      const MaskView view{raster.mask()};
+      ASSERT_EQ(geometry->width, view.mask.width) << size;
+      ASSERT_EQ(extent.cy + 2, view.mask.height) << size;
+      // Glyph pixels lie in the text's cells from column M on, and the two rows under the
+      // cell are never touched.
+      std::int32_t first_column = view.mask.width;
+      std::int32_t last_column = -1;
+      std::int32_t set = 0;
+      for (std::int32_t row = 0; row < view.mask.height; ++row) {
+        for (std::int32_t column = 0; column < view.mask.width; ++column) {
+          if (view.At(row, column)) {
+            ++set;
+            first_column = std::min(first_column, column);
+            last_column = std::max(last_column, column);
+            EXPECT_LT(row, extent.cy) << size;
+          }
+        }
+      }
+      EXPECT_GT(set, 0) << size;
+      EXPECT_GE(first_column, geometry->margin) << size;
+      EXPECT_LT(first_column, geometry->margin + extent.cy / 2) << size;
+      EXPECT_LT(last_column, geometry->margin + extent.cx) << size;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::platform
