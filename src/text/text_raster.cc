@@ -31,6 +31,7 @@ TextRaster::TextRaster(RasterOptions options) : options_(options) { UpdateColorC
 TextRaster::~TextRaster() {
   // The canvas goes first: a font must not be deleted while a context still selects it.
   canvas_.reset();
+  surface_.reset();
 }
 
 void TextRaster::ComputeFontSizes() { sizes_ = text::ComputeFontSizes(settings.frame_width); }
@@ -176,6 +177,9 @@ RenderStatus TextRaster::RenderTextMask(const TextLines& lines) {
   }
   FinishRendering();
   UpdateColorCache();
+  if (options_.fill_surface && surface_device_ != nullptr) {
+    FillSurface();
+  }
   return RenderStatus::kOk;
 }
 

@@ -11,7 +11,9 @@
 
 #include "kelvo/codes.h"
 #include "kelvo/font.h"
+#include "kelvo/records.h"
 #include "platform/font.h"
+#include "platform/surface.h"
 #include "platform/text_canvas.h"
 #include "text/font_sizes.h"
 #include "text/mask_placement.h"
@@ -35,6 +37,9 @@ struct RasterOptions {
   // true: the drawing context and its bitmap live from the first rendering on (clock,
   // countdown); false: both are made for each rendering and deleted afterwards (text).
   bool keep_canvas = false;
+  // true: every successful rendering also fills a new ARGB surface on the surface device, when
+  // one is set (clock, countdown).
+  bool fill_surface = false;
 };
 
 // Settings the owning overlay writes directly; they take effect at the next rendering.
@@ -94,6 +99,20 @@ class TextRaster {
   // Deletes the kept drawing bitmap (the context stays).
   void ReleaseBitmap();
 
+  // The host's DXVA-HD device and pool that FillSurface makes surfaces on; null for none.
+  // The device stays the host's.
+  void SetSurfaceDevice(KelvoHdDevice* device, std::int32_t pool) {
+    surface_device_ = device;
+    surface_pool_ = pool;
+  }
+  // Releases the surface held and copies the whole mask into a new W x H A8R8G8B8 surface:
+  // glyph pixels opaque in the text colour, the others in the background colour with the
+  // alpha of the transparency. When the surface cannot be made or locked nothing is written
+  // and no surface is held; false is returned.
+  bool FillSurface();
+  // The surface of the last FillSurface, or null.
+  [[nodiscard]] KelvoSurface* surface() const { return surface_.get(); }
+
   [[nodiscard]] std::int32_t small_size() const { return sizes_.small_size; }
   [[nodiscard]] std::int32_t large_size() const { return sizes_.large_size; }
   [[nodiscard]] std::int32_t font_size() const { return font_size_; }
@@ -124,6 +143,9 @@ class TextRaster {
   std::int32_t mask_stride_ = 0;
   Placement placement_;
   ColorCache color_cache_;
+  KelvoHdDevice* surface_device_ = nullptr;
+  std::int32_t surface_pool_ = 0;
+  platform::SurfaceHandle surface_;
 };
 
 }  // namespace kelvo::text
