@@ -302,6 +302,41 @@ TEST_F(KelvoOverlayTranscoding, AFileCutShortOfItsDeclaredLengthKeepsItsFrames) 
   EXPECT_GT(probed.audio_samples, 0);
 }
 
+TEST_F(KelvoOverlayTranscoding, DamageTheDecoderConcealsIsReportedOnce) {
+  const std::string whole = PathOf("clean.mkv");
+  VideoSpec video;
+  video.width = 320;
+  video.height = 240;
+  video.encoder = "mpeg4";
+  video.timestamps_ms = EveryFortyMilliseconds(50);
+  WriteMediaFile(whole, video);
+  std::ifstream file(whole, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // Scramble stretches of the coded pictures in the second half, leaving the container's
+  // own structure readable around them.
+  for (std::size_t at = bytes.size() / 2; at + 64 < bytes.size(); at += 4096) {
+    for (std::size_t index = at; index < at + 64; ++index) {
+      bytes[index] = static_cast<char>(bytes[index] ^ 0x5a);
+    }
+  }
+  const std::string damaged = PathOf("damaged.mkv");
+  std::ofstream(damaged, std::ios::binary) << bytes;
+
+  const ChildResult clean = RunTool({"-i", whole, "-o", PathOf("clean-out.mkv")});
+  EXPECT_EQ(clean.exit_status, 0) << clean.standard_error;
+  EXPECT_FALSE(Contains(clean.standard_error, "concealed")) << clean.standard_error;
+
+  const ChildResult result = RunTool({"-i", damaged, "-o", PathOf("damaged-out.mkv")});
+  EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+  const std::string warning = "kelvo-overlay: warning: the decoder concealed damage in ";
+  const std::size_t first = result.standard_error.find(warning);
+  ASSERT_NE(first, std::string::npos) << result.standard_error;
+  EXPECT_EQ(result.standard_error.find(warning, first + 1), std::string::npos)
+      << result.standard_error;
+  EXPECT_TRUE(Contains(result.standard_error, ", 1 warning\n")) << result.standard_error;
+  EXPECT_GT(ProbeMediaFile(PathOf("damaged-out.mkv")).video->timestamps_ms.size(), 25u);
+}
+
 TEST_F(KelvoOverlayTranscoding, AFileWithoutFramesIsAnError) {
   const std::string input = PathOf("empty.mkv");
   VideoSpec video;

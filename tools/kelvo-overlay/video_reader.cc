@@ -153,8 +153,7 @@ VideoReader::VideoReader(std::string path, InputContainerPointer container,
       format_(format),
       frame_count_(frame_count),
       copied_(container_->nb_streams, false),
-      last_timestamp_(AV_NOPTS_VALUE),
-      first_timestamp_(AV_NOPTS_VALUE) {}
+      last_timestamp_(AV_NOPTS_VALUE) {}
 
 std::vector<const AVStream*> VideoReader::other_streams() const {
   std::vector<const AVStream*> streams;
@@ -261,9 +260,6 @@ std::int64_t VideoReader::NextTimestamp(std::int64_t decoded) {
     timestamp = last_timestamp_ + (timestamp == AV_NOPTS_VALUE ? frame_duration : 1);
   } else if (timestamp == AV_NOPTS_VALUE) {
     timestamp = 0;
-  }
-  if (first_timestamp_ == AV_NOPTS_VALUE) {
-    first_timestamp_ = timestamp;
   }
   last_timestamp_ = timestamp;
   return timestamp;

@@ -51,7 +51,6 @@ class VideoReader final : public FrameSource {
   std::vector<bool> copied_;  // by stream index
   std::int64_t frames_ = 0;
   std::int64_t last_timestamp_;
-  std::int64_t first_timestamp_;
   std::int64_t last_duration_ = 0;  // of the last frame, in the stream's time base
   std::int64_t damaged_packets_ = 0;
   std::int64_t damaged_frames_ = 0;
