@@ -122,6 +122,10 @@ class PosixTextCanvas final : public TextCanvas {
   }
 
   bool MeasureUtf16(const char16_t* text, std::size_t length, TextExtent* extent) {
+    if (length == 0) {
+      *extent = {0, 0};  // as GDI measures an empty string: no cell either
+      return true;
+    }
     FontFaces* faces = Faces();
     if (faces == nullptr || !faces->Shape(text, length, &shaped_)) {
       return false;
