@@ -6,6 +6,7 @@
 #include "kelvo/drawing_context.h"
 #include "kelvo/export.h"
 #include "kelvo/lock_object.h"
+#include "kelvo/marquee.h"
 #include "kelvo/picture_records.h"
 #include "kelvo/processor.h"
 #include "kelvo/records.h"

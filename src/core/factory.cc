@@ -3,6 +3,7 @@
 
 #include "kelvo/codes.h"
 #include "kelvo/processor.h"
+#include "text/marquee_overlay.h"
 #include "video/mosaic_overlay.h"
 
 extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t* type) {
@@ -13,6 +14,8 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
     case TYPE_MOSAIC:
     case TYPE_MOSAIC_LONG:
       return new (std::nothrow) kelvo::CKelvoOverlayMosaic();
+    case TYPE_MARQUEE:
+      return new (std::nothrow) kelvo::CKelvoOverlayMarquee();
     // Known codes whose classes this build does not provide yet.
     case TYPE_TEXT:
     case TYPE_TEXT_LONG:
@@ -25,7 +28,6 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
     case TYPE_DC_LONG:
     case TYPE_COUNTDOWN:
     case TYPE_COUNTDOWN_LONG:
-    case TYPE_MARQUEE:
     case TYPE_VIDEO_MIXER:
     case TYPE_MANAGER:
     default:

@@ -1,0 +1,85 @@
+// The marquee overlay: one text rendered once into a 24-bit mask (and an outline mask), moved
+// across the frame by the frame timestamps of ProcessEx inside a clipping rectangle, with an
+// optional box behind it. It hides itself once the text has left or its time is up.
+#ifndef KELVO_TEXT_MARQUEE_OVERLAY_H_
+#define KELVO_TEXT_MARQUEE_OVERLAY_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/processor_impl.h"
+#include "kelvo/marquee.h"
+#include "platform/font.h"
+#include "platform/lock.h"
+#include "platform/marquee_canvas.h"
+#include "text/marquee_blend.h"
+#include "text/marquee_placement.h"
+
+namespace kelvo {
+
+class CKelvoOverlayMarquee final : public ProcessorImpl<CKelvoBaseVideoProcessor2> {
+ public:
+  // The longest text taken, in UTF-16 code units; a longer one is refused.
+  static constexpr std::size_t kMaxTextLength = 32767;
+  // The largest mask rendered, in bytes; a larger one cannot be rendered.
+  static constexpr std::int64_t kMaxMaskBytes = std::int64_t{64} << 20;
+
+  CKelvoOverlayMarquee() = default;
+  ~CKelvoOverlayMarquee() override = default;
+
+  void SetFrameSize(std::int32_t width, std::int32_t height) override;
+  std::int32_t ReservedA() override { return 0; }
+  std::int32_t ReservedB() override { return 0; }
+  std::int32_t ReservedC() override { return 0; }
+  std::int32_t GetParam(std::uint32_t code, void* record) override;
+  std::int32_t SetParam(std::uint32_t code, void* record) override;
+  std::int32_t ReservedD() override { return 0; }
+  // The marquee moves by frame times: Process draws nothing and returns -3.
+  std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
+  std::int32_t ProcessEx(void* data, void* data2, std::int32_t stride, std::int32_t extra,
+                         FrameTiming* timing) override;
+
+  // Drawing contexts come from factory from now on; null restores the platform's. The factory
+  // must outlive the overlay's renderings.
+  void SetCanvasFactory(platform::MarqueeCanvasFactory* factory);
+
+ private:
+  using WideString = std::basic_string<KelvoWideChar>;
+
+  std::int32_t SetContent(const MarqueeContent& content);
+  // Renders text_ with font_ into the masks: 0, or -7 when it cannot be rendered.
+  std::int32_t Render();
+  void DropMasks();
+
+  platform::Lock lock_;
+  std::int32_t shown_ = 0;
+  platform::MarqueeCanvasFactory* canvas_factory_ = nullptr;
+
+  text::MarqueeMotion motion_{};
+  text::MarqueeClip clip_{};
+  std::uint32_t text_color_ = 0;
+  std::uint32_t outline_color_ = 0;
+  std::uint32_t back_color_ = 0;
+  std::int32_t outline_width_ = 0;
+  std::int32_t back_transparency_ = 0;
+  std::int32_t text_transparency_ = 0;
+  text::MarqueeBlendColors text_colors_{};
+  text::MarqueeBlendColors outline_colors_{};
+
+  WideString text_;
+  platform::FontPtr font_;
+  // The rendered mask and its outline as the blend reads them: a byte a pixel, bottom-up.
+  std::vector<std::uint8_t> mask_;
+  std::vector<std::uint8_t> outline_;
+  std::int32_t mask_width_ = 0;
+  std::int32_t mask_height_ = 0;
+
+  MarqueeRegion region_{};
+  std::optional<std::int64_t> start_;
+};
+
+}  // namespace kelvo
+
+#endif  // KELVO_TEXT_MARQUEE_OVERLAY_H_
