@@ -27,7 +27,7 @@ struct Pipe {
 
   explicit Pipe(ErrorStream kind = ErrorStream::kPipe) {
     int ends[2];
-    if (kind == ErrorStream::kTerminal) {
+    if (kind != ErrorStream::kPipe) {
       // The terminal's master side reads what the child writes to the slave side.
       if (openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) != 0 ||
           fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 || fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0) {
@@ -73,7 +73,9 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   Pipe from_child_output;
   Pipe from_child_error(error_stream);
   SpawnActions spawn;
-  posix_spawn_file_actions_adddup2(&spawn.actions, to_child.read_end, STDIN_FILENO);
+  const bool typed_input = error_stream == ErrorStream::kTerminalWithInput;
+  posix_spawn_file_actions_adddup2(
+      &spawn.actions, typed_input ? from_child_error.write_end : to_child.read_end, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&spawn.actions, from_child_output.write_end, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&spawn.actions, from_child_error.write_end, STDERR_FILENO);
 
@@ -96,7 +98,14 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   Pipe::Close(to_child.read_end);
   Pipe::Close(from_child_output.write_end);
   Pipe::Close(from_child_error.write_end);
-  if (input.empty()) {
+  if (typed_input) {
+    // The terminal keeps a typed line until the child reads it.
+    if (write(from_child_error.read_end, input.data(), input.size()) !=
+        static_cast<ssize_t>(input.size())) {
+      Fail("write");
+    }
+    Pipe::Close(to_child.write_end);
+  } else if (input.empty()) {
     Pipe::Close(to_child.write_end);
   } else if (fcntl(to_child.write_end, F_SETFL, O_NONBLOCK) != 0) {
     Fail("fcntl");

@@ -15,7 +15,9 @@ struct ChildResult {
   std::string standard_error;
 };
 
-enum class ErrorStream { kPipe, kTerminal };
+// Where the child's standard error goes: a pipe, or a pseudo-terminal, which can also be its
+// standard input (the input is then typed on that terminal).
+enum class ErrorStream { kPipe, kTerminal, kTerminalWithInput };
 
 // A signal sent to the child once its standard output has given so many bytes.
 struct SignalAfterOutput {

@@ -55,163 +55,177 @@ TEST_P(GoodCommandLine, ParsesIntoTheExpectedValues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GoodCommandLine,
-    ::testing::Values(
-        GoodCase{
-            "RawOutputOfTheDefaultPattern", {"-o", "-"}, [](Options& o) { o.output_path = "-"; }},
-        GoodCase{"StillAlone",
-                 {"--still", "0", "a.png"},
-                 [](Options& o) {
-                   o.stills = {StillRequest{0, "a.png", ImageFormat::kPng}};
-                 }},
-        GoodCase{"VideoFileToVideoFile",
-                 {"-i", "in.mp4", "-o", "out.mp4"},
-                 [](Options& o) {
-                   o.input_kind = InputKind::kFile;
-                   o.input_path = "in.mp4";
-                   o.frame_limit.reset();
-                   o.output_path = "out.mp4";
-                 }},
-        GoodCase{"LongNames",
-                 {"--input", "in.mkv", "--output", "-", "--verbose"},
-                 [](Options& o) {
-                   o.input_kind = InputKind::kFile;
-                   o.input_path = "in.mkv";
-                   o.frame_limit.reset();
-                   o.output_path = "-";
-                   o.verbose = true;
-                 }},
-        GoodCase{"RawInputWithSizeAndRate",
-                 {"-i", "-", "--size", "64x32", "--fps", "30", "-o", "-"},
-                 [](Options& o) {
-                   o.input_kind = InputKind::kStandardInput;
-                   o.size = FrameSize{64, 32};
-                   o.frame_rate = FrameRate{30, 1};
-                   o.frame_limit.reset();
-                   o.output_path = "-";
-                 }},
-        GoodCase{"AttachedValuesAndCapitalX",
-                 {"--size=640X360", "--fps=50", "--frames=10", "--output=o.mkv", "-v"},
-                 [](Options& o) {
-                   o.size = FrameSize{640, 360};
-                   o.frame_rate = FrameRate{50, 1};
-                   o.frame_limit = 10;
-                   o.output_path = "o.mkv";
-                   o.verbose = true;
-                 }},
-        GoodCase{"MosaicsKeepTheirOrder",
-                 {"--mosaic", "10,20,30,40,5,7", "--mosaic", "0,0,63,31,1", "-o", "-"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.overlays = {Mosaic("--mosaic 10,20,30,40,5,7", {10, 20, 30, 40, 5, 7}),
-                                 Mosaic("--mosaic 0,0,63,31,1", {0, 0, 63, 31, 1, -1})};
-                 }},
-        GoodCase{
-            "MosaicAtItsLimits",
-            {"--mosaic=0,0,65535,65535,5,-1", "-o", "-"},
-            [](Options& o) {
-              o.output_path = "-";
-              o.overlays = {Mosaic("--mosaic 0,0,65535,65535,5,-1", {0, 0, 65535, 65535, 5, -1})};
-            }},
-        GoodCase{"FramesLimitAFileAndStillBeforeIt",
-                 {"-i", "in.mp4", "--frames", "5", "--still", "4", "s.png"},
-                 [](Options& o) {
-                   o.input_kind = InputKind::kFile;
-                   o.input_path = "in.mp4";
-                   o.frame_limit = 5;
-                   o.stills = {StillRequest{4, "s.png", ImageFormat::kPng}};
-                 }},
-        GoodCase{"VideoAndStillTogether",
-                 {"--size", "2x1", "-o", "x.mp4", "--still", "149", "x.png"},
-                 [](Options& o) {
-                   o.size = FrameSize{2, 1};
-                   o.output_path = "x.mp4";
-                   o.stills = {StillRequest{149, "x.png", ImageFormat::kPng}};
-                 }},
-        GoodCase{"SeveralStillsInPngAndJpeg",
-                 {"--still", "3", "a.PNG", "--still", "1", "b.jpg", "--still", "2", "dir.x/c.JPEG"},
-                 [](Options& o) {
-                   o.stills = {StillRequest{3, "a.PNG", ImageFormat::kPng},
-                               StillRequest{1, "b.jpg", ImageFormat::kJpeg},
-                               StillRequest{2, "dir.x/c.JPEG", ImageFormat::kJpeg}};
-                 }},
-        GoodCase{"FrameRatesAsFractionsAndDecimals",
-                 {"--fps", "30000/1001", "-o", "-"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.frame_rate = FrameRate{30000, 1001};
-                 }},
-        GoodCase{"DecimalFrameRateIsExact",
-                 {"--fps=29.97", "-o", "-"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.frame_rate = FrameRate{2997, 100};
-                 }},
-        GoodCase{"FractionalRateIsReduced",
-                 {"--fps", "50/2", "-o", "-"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.frame_rate = FrameRate{25, 1};
-                 }},
-        GoodCase{"EncoderSettings",
-                 {"-o", "o.mkv", "--codec", "libx264", "--crf", "18.5", "--preset", "slow",
-                  "--pix-fmt", "yuv422p10le", "-y"},
-                 [](Options& o) {
-                   o.output_path = "o.mkv";
-                   o.encoder = EncoderSettings{"libx264", "18.5", 0, "slow", "yuv422p10le"};
-                   o.overwrite = OverwritePolicy::kAlways;
-                 }},
-        GoodCase{"BitRateWithSuffix",
-                 {"-o", "o.mp4", "--bitrate", "4M", "-n"},
-                 [](Options& o) {
-                   o.output_path = "o.mp4";
-                   o.encoder.bit_rate = 4'000'000;
-                   o.overwrite = OverwritePolicy::kNever;
-                 }},
-        GoodCase{"MosaicPartlyOffTheTopLeft",
-                 {"--mosaic", "-10,-20,30,40,2", "-o", "-"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.overlays = {Mosaic("--mosaic -10,-20,30,40,2", {-10, -20, 30, 40, 2, -1})};
-                 }},
-        GoodCase{"StartTimeForClocks",
-                 {"--start-time", "2024-02-29 23:59:30", "-o", "-"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.start_time = CivilTime{2024, 2, 29, 23, 59, 30};
-                 }},
-        GoodCase{"NoAudio",
-                 {"-i", "in.mkv", "--no-audio", "-o", "out.mkv"},
-                 [](Options& o) {
-                   o.input_kind = InputKind::kFile;
-                   o.input_path = "in.mkv";
-                   o.frame_limit.reset();
-                   o.output_path = "out.mkv";
-                   o.no_audio = true;
-                 }},
-        GoodCase{"RealtimeClock",
-                 {"--realtime", "-o", "-"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.realtime = true;
-                 }},
-        GoodCase{"HelpEndsParsing",
-                 {"--help", "--no-such-option"},
-                 [](Options& o) {
-                   o.show_help = true;
-                   o.frame_limit.reset();
-                 }},
-        GoodCase{"VersionEndsParsing",
-                 {"-o", "-", "--version", "extra"},
-                 [](Options& o) {
-                   o.output_path = "-";
-                   o.show_version = true;
-                   o.frame_limit.reset();
-                 }}),
-    [](const ::testing::TestParamInfo<GoodCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
+                         ::testing::
+                             Values(
+                                 GoodCase{"RawOutputOfTheDefaultPattern",
+                                          {"-o", "-"},
+                                          [](Options& o) { o.output_path = "-"; }},
+                                 GoodCase{
+                                     "StillAlone",
+                                     {"--still", "0", "a.png"},
+                                     [](Options& o) {
+                                       o.stills = {StillRequest{0, "a.png", ImageFormat::kPng}};
+                                     }},
+                                 GoodCase{"VideoFileToVideoFile",
+                                          {"-i", "in.mp4", "-o", "out.mp4"},
+                                          [](Options& o) {
+                                            o.input_kind = InputKind::kFile;
+                                            o.input_path = "in.mp4";
+                                            o.frame_limit.reset();
+                                            o.output_path = "out.mp4";
+                                          }},
+                                 GoodCase{"LongNames",
+                                          {"--input", "in.mkv", "--output", "-", "--verbose"},
+                                          [](Options& o) {
+                                            o.input_kind = InputKind::kFile;
+                                            o.input_path = "in.mkv";
+                                            o.frame_limit.reset();
+                                            o.output_path = "-";
+                                            o.verbose = true;
+                                          }},
+                                 GoodCase{"RawInputWithSizeAndRate",
+                                          {"-i", "-", "--size", "64x32", "--fps", "30", "-o", "-"},
+                                          [](Options& o) {
+                                            o.input_kind = InputKind::kStandardInput;
+                                            o.size = FrameSize{64, 32};
+                                            o.frame_rate = FrameRate{30, 1};
+                                            o.frame_limit.reset();
+                                            o.output_path = "-";
+                                          }},
+                                 GoodCase{"AttachedValuesAndCapitalX",
+                                          {"--size=640X360", "--fps=50", "--frames=10",
+                                           "--output=o.mkv", "-v"},
+                                          [](Options& o) {
+                                            o.size = FrameSize{640, 360};
+                                            o.frame_rate = FrameRate{50, 1};
+                                            o.frame_limit = 10;
+                                            o.output_path = "o.mkv";
+                                            o.verbose = true;
+                                          }},
+                                 GoodCase{"MosaicsKeepTheirOrder",
+                                          {"--mosaic", "10,20,30,40,5,7", "--mosaic", "0,0,63,31,1",
+                                           "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.overlays = {Mosaic("--mosaic 10,20,30,40,5,7",
+                                                                 {10, 20, 30, 40, 5, 7}),
+                                                          Mosaic("--mosaic 0,0,63,31,1",
+                                                                 {0, 0, 63, 31, 1, -1})};
+                                          }},
+                                 GoodCase{"MosaicAtItsLimits",
+                                          {"--mosaic=0,0,65535,65535,5,-1", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.overlays = {Mosaic("--mosaic 0,0,65535,65535,5,-1",
+                                                                 {0, 0, 65535, 65535, 5, -1})};
+                                          }},
+                                 GoodCase{
+                                     "FramesLimitAFileAndStillBeforeIt",
+                                     {"-i", "in.mp4", "--frames", "5", "--still", "4", "s.png"},
+                                     [](Options& o) {
+                                       o.input_kind = InputKind::kFile;
+                                       o.input_path = "in.mp4";
+                                       o.frame_limit = 5;
+                                       o.stills = {StillRequest{4, "s.png", ImageFormat::kPng}};
+                                     }},
+                                 GoodCase{
+                                     "VideoAndStillTogether",
+                                     {"--size", "2x1", "-o", "x.mp4", "--still", "149", "x.png"},
+                                     [](Options& o) {
+                                       o.size = FrameSize{2, 1};
+                                       o.output_path = "x.mp4";
+                                       o.stills = {StillRequest{149, "x.png", ImageFormat::kPng}};
+                                     }},
+                                 GoodCase{"SeveralStillsInPngAndJpeg",
+                                          {"--still", "3", "a.PNG", "--still", "1", "b.jpg",
+                                           "--still", "2", "dir.x/c.JPEG"},
+                                          [](Options& o) {
+                                            o.stills = {
+                                                StillRequest{3, "a.PNG", ImageFormat::kPng},
+                                                StillRequest{1, "b.jpg", ImageFormat::kJpeg},
+                                                StillRequest{2, "dir.x/c.JPEG",
+                                                             ImageFormat::kJpeg}};
+                                          }},
+                                 GoodCase{"FrameRatesAsFractionsAndDecimals",
+                                          {"--fps", "30000/1001", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.frame_rate = FrameRate{30000, 1001};
+                                          }},
+                                 GoodCase{"DecimalFrameRateIsExact",
+                                          {"--fps=29.97", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.frame_rate = FrameRate{2997, 100};
+                                          }},
+                                 GoodCase{"FractionalRateIsReduced",
+                                          {"--fps", "50/2", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.frame_rate = FrameRate{25, 1};
+                                          }},
+                                 GoodCase{"EncoderSettings",
+                                          {"-o", "o.mkv", "--codec", "libx264", "--crf", "18.5",
+                                           "--preset", "slow", "--pix-fmt", "yuv422p10le", "-y"},
+                                          [](Options& o) {
+                                            o.output_path = "o.mkv";
+                                            o.encoder = EncoderSettings{"libx264", "18.5", 0,
+                                                                        "slow", "yuv422p10le"};
+                                            o.overwrite = OverwritePolicy::kAlways;
+                                          }},
+                                 GoodCase{"BitRateWithSuffix",
+                                          {"-o", "o.mp4", "--bitrate", "4M", "-n"},
+                                          [](Options& o) {
+                                            o.output_path = "o.mp4";
+                                            o.encoder.bit_rate = 4'000'000;
+                                            o.overwrite = OverwritePolicy::kNever;
+                                          }},
+                                 GoodCase{"MosaicPartlyOffTheTopLeft",
+                                          {"--mosaic", "-10,-20,30,40,2", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.overlays = {Mosaic("--mosaic -10,-20,30,40,2",
+                                                                 {-10, -20, 30, 40, 2, -1})};
+                                          }},
+                                 GoodCase{"StartTimeForClocks",
+                                          {"--start-time", "2024-02-29 23:59:30", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.start_time = CivilTime{2024, 2, 29, 23, 59, 30};
+                                          }},
+                                 GoodCase{"NoAudio",
+                                          {"-i", "in.mkv", "--no-audio", "-o", "out.mkv"},
+                                          [](Options& o) {
+                                            o.input_kind = InputKind::kFile;
+                                            o.input_path = "in.mkv";
+                                            o.frame_limit.reset();
+                                            o.output_path = "out.mkv";
+                                            o.no_audio = true;
+                                          }},
+                                 GoodCase{"RealtimeClock",
+                                          {"--realtime", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.realtime = true;
+                                          }},
+                                 GoodCase{
+                                     "HelpEndsParsing",
+                                     {"--help", "--no-such-option"},
+                                     [](Options& o) {
+                                       o.show_help = true;
+                                       o.frame_limit.reset();
+                                     }},
+                                 GoodCase{"VersionEndsParsing",
+                                          {"-o", "-", "--version", "extra"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.show_version = true;
+                                            o.frame_limit.reset();
+                                          }}),
+                         [](const ::testing::TestParamInfo<GoodCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 // A bad command line and a piece of the message it must give.
 struct BadCase {

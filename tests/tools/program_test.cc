@@ -196,6 +196,27 @@ TEST_F(KelvoOverlayProgram, ExistingOutputsNeedYesAndNoKeepsThem) {
   EXPECT_EQ(ReadFile(still).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
+TEST_F(KelvoOverlayProgram, OnATerminalItAsksBeforeOverwriting) {
+  const std::string video = PathOf("asked.mkv");
+  std::ofstream(video) << "old video";
+  const std::vector<std::string> arguments = {"--size", "64x32", "--frames", "2", "-o", video};
+  struct Case {
+    const char* answer;
+    int exit_status;
+    bool overwritten;
+  };
+  for (const Case& test : {Case{"n\n", 1, false}, Case{"\n", 1, false}, Case{"y\n", 0, true}}) {
+    SCOPED_TRACE(test.answer);
+    const ChildResult result = testing::RunChild(KELVO_OVERLAY_PROGRAM, arguments, test.answer,
+                                                 testing::ErrorStream::kTerminalWithInput);
+    EXPECT_EQ(result.exit_status, test.exit_status) << result.standard_error;
+    EXPECT_NE(result.standard_error.find("exists. Overwrite? [y/N] "), std::string::npos)
+        << result.standard_error;
+    EXPECT_EQ(ReadFile(video) != "old video", test.overwritten);
+  }
+  EXPECT_EQ(Decode(video).frames, 2);
+}
+
 TEST_F(KelvoOverlayProgram, SeveralStillsInTheFormatOfTheirNames) {
   struct Still {
     std::string name;

@@ -13,6 +13,10 @@
 #include <pthread.h>
 #include <unistd.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include "frame_sink.h"
 #include "frame_source.h"
 #include "image_writer.h"
@@ -59,9 +63,16 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
       options.size, frame_rate, options.frame_limit.value_or(kDefaultTestPatternFrames));
 }
 
-// Notes the streams an output that holds only video leaves out.
+// Notes the audio, subtitle and data streams an output that holds only video leaves out.
 void NoteStreamsLeftOut(const Options& options, const FrameSource& source, const char* output) {
-  const std::size_t count = source.other_streams().size();
+  std::size_t count = 0;
+  for (const AVStream* const stream : source.other_streams()) {
+    const AVMediaType type = stream->codecpar->codec_type;
+    count +=
+        type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_SUBTITLE || type == AVMEDIA_TYPE_DATA
+            ? 1
+            : 0;
+  }
   if (count > 0 && !options.no_audio) {
     ReportNotice(std::string(output) + " holds video only; " +
                  (count == 1 ? "one stream" : std::to_string(count) + " streams") +
