@@ -271,11 +271,12 @@ TEST_F(KelvoOverlayProgram, EncoderSettingsReachTheEncoder) {
       {"--codec", "ffv1", "--crf", "20"}, {"--codec", "ffv1", "--preset", "slow"},
   };
   for (const std::vector<std::string>& settings : refused) {
-    std::vector<std::string> arguments = {
-        "--size", "64x32", "--frames", "3", "-o", PathOf("refused-" + settings.back() + ".mkv")};
+    const std::string refused_file = PathOf("refused-" + settings.back() + ".mkv");
+    std::vector<std::string> arguments = {"--size", "64x32", "--frames", "3", "-o", refused_file};
     arguments.insert(arguments.end(), settings.begin(), settings.end());
     SCOPED_TRACE(::testing::PrintToString(arguments));
     ExpectOneLineFailure(RunTool(arguments), 2);
+    EXPECT_FALSE(std::filesystem::exists(refused_file));  // nothing is left behind
   }
 }
 
