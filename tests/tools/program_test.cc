@@ -355,23 +355,33 @@ TEST_F(KelvoOverlayProgram, RawInputIsChangedOnlyInsideTheMosaic) {
   for (char& byte : input) {
     byte = static_cast<char>(random());
   }
-  const ChildResult result =
-      RunTool({"-i", "-", "--size", "16x8", "--mosaic", "4,0,11,3,1", "-o", "-"}, input);
-  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
-  ASSERT_EQ(result.standard_output.size(), input.size());
-  for (std::size_t frame = 0; frame < 2; ++frame) {
-    const std::uint8_t* const out = Bytes(result.standard_output) + frame * frame_bytes;
-    const std::uint8_t* const in = Bytes(input) + frame * frame_bytes;
-    EXPECT_EQ(FirstUnevenBlock(out, width, PixelArea{4, 0, 8, 4}, 4), "");
-    EXPECT_NE(FirstUnevenBlock(in, width, PixelArea{4, 0, 8, 4}, 4), "");
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; x += 2) {
-        if (x >= 4 && x < 12 && y < 4) {
-          continue;
-        }
-        const std::size_t at = std::size_t{2} * (static_cast<std::size_t>(y) * width + x);
-        for (std::size_t byte = at; byte < at + 4; ++byte) {
-          ASSERT_EQ(out[byte], in[byte]) << "frame " << frame << " pixel " << x << ", " << y;
+  struct Case {
+    const char* mosaic;
+    PixelArea area;  // what the library draws after clipping to the frame
+  };
+  // A region partly off the top and left edges is clipped there by the library.
+  for (const Case& test : {Case{"4,0,11,3,1", {4, 0, 8, 4}}, Case{"-7,-5,5,2,1", {0, 0, 6, 3}}}) {
+    SCOPED_TRACE(test.mosaic);
+    const ChildResult result =
+        RunTool({"-i", "-", "--size", "16x8", "--mosaic", test.mosaic, "-o", "-"}, input);
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    ASSERT_EQ(result.standard_output.size(), input.size());
+    const PixelArea& area = test.area;
+    for (std::size_t frame = 0; frame < 2; ++frame) {
+      const std::uint8_t* const out = Bytes(result.standard_output) + frame * frame_bytes;
+      const std::uint8_t* const in = Bytes(input) + frame * frame_bytes;
+      EXPECT_EQ(FirstUnevenBlock(out, width, area, 4), "");
+      EXPECT_NE(FirstUnevenBlock(in, width, area, 4), "");
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 2) {
+          if (x >= area.left && x < area.left + area.width && y >= area.top &&
+              y < area.top + area.height) {
+            continue;
+          }
+          const std::size_t at = std::size_t{2} * (static_cast<std::size_t>(y) * width + x);
+          for (std::size_t byte = at; byte < at + 4; ++byte) {
+            ASSERT_EQ(out[byte], in[byte]) << "frame " << frame << " pixel " << x << ", " << y;
+          }
         }
       }
     }
