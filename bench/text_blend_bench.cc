@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   std::mt19937 generator(11);
   for (int y = 0; y < kFrameHeight; ++y) {
     std::uint8_t* row = source->data[0] + static_cast<std::ptrdiff_t>(y) * source->linesize[0];
-    std::generate(row, row + 2 * kFrameWidth,
+    std::generate(row, row + std::ptrdiff_t{2} * kFrameWidth,
                   [&] { return static_cast<std::uint8_t>(generator()); });
   }
   av_frame_copy(target.get(), source.get());

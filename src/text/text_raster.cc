@@ -88,6 +88,18 @@ void TextRaster::BlendMask(std::uint8_t* destination, std::ptrdiff_t stride) con
   BlendMaskWith(BestTextBlendRowKernel(), destination, stride, held, area, color_cache_);
 }
 
+void TextRaster::BlendMaskIntoFrame(std::uint8_t* frame, std::ptrdiff_t stride) const {
+  const TextMask held = mask();
+  const BlendArea area =
+      DrawableArea(placement_, held, settings.frame_width, settings.frame_height);
+  if (area.width <= 0 || area.height <= 0) {
+    return;
+  }
+  std::uint8_t* destination =
+      frame + placement_.target_y * stride + static_cast<std::ptrdiff_t>(placement_.target_x) * 2;
+  BlendMaskWith(BestTextBlendRowKernel(), destination, stride, held, area, color_cache_);
+}
+
 void TextRaster::ReleaseBitmap() {
   if (canvas_) {
     canvas_->ReleaseBitmap();

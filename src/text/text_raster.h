@@ -96,6 +96,9 @@ class TextRaster {
   // Blends the mask into the frame; destination is the frame pixel (target x, target y).
   // Reads only the mask held and writes only inside the frame size of the settings.
   void BlendMask(std::uint8_t* destination, std::ptrdiff_t stride) const;
+  // The same for a frame given by its top-left pixel: the destination is only formed when
+  // something is drawn, so a placement made for a larger frame never points outside this one.
+  void BlendMaskIntoFrame(std::uint8_t* frame, std::ptrdiff_t stride) const;
   // Deletes the kept drawing bitmap (the context stays).
   void ReleaseBitmap();
 

@@ -148,6 +148,10 @@ TEST_F(TextRasterTest, AFailedRenderingNeverReadsOrWritesBeyondTheMaskHeld) {
   // The opaque box covers all of the held mask.
   EXPECT_EQ(0, frame[0]);
   EXPECT_EQ(128, frame[1]);
+  // Given the frame's top-left pixel, the blend finds the placement's own target.
+  std::vector<std::uint8_t> again(kStride * kFrameHeight, 9);
+  raster_.BlendMaskIntoFrame(again.data(), static_cast<std::ptrdiff_t>(kStride));
+  EXPECT_EQ(frame, again);
 }
 
 TEST_F(TextRasterTest, DrawsNothingIntoAFrameThatShrankToNoRows) {
@@ -159,6 +163,7 @@ TEST_F(TextRasterTest, DrawsNothingIntoAFrameThatShrankToNoRows) {
   EXPECT_EQ(1, raster_.placement().placed);
   std::vector<std::uint8_t> frame(136, 9);
   raster_.BlendMask(frame.data(), 136);
+  raster_.BlendMaskIntoFrame(frame.data(), 136);
   EXPECT_EQ(std::vector<std::uint8_t>(136, 9), frame);
 }
 
