@@ -41,7 +41,7 @@ seconds() {
   start=$(date +%s.%N)
   "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; return 1; }
   end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.3f\n", end - start }'
 }
 
 median() {
@@ -69,7 +69,7 @@ compare() {
   tool_median=$(printf '%s\n' "${tool_times[@]}" | median)
   ffmpeg_median=$(printf '%s\n' "${ffmpeg_times[@]}" | median)
   printf '%-28s %8.2f s %8.2f s %8.2fx\n' "$name" "$tool_median" "$ffmpeg_median" \
-    "$(echo "$tool_median / $ffmpeg_median" | bc -l)"
+    "$(awk -v tool="$tool_median" -v ffmpeg="$ffmpeg_median" 'BEGIN { print tool / ffmpeg }')"
 }
 
 printf '\n%-28s %10s %10s %9s\n' "case ($runs runs, median)" kelvo ffmpeg ratio

@@ -219,8 +219,14 @@ TEST_F(KelvoOverlayTranscoding, AnOddSizeComesOutTheSameWithTheOverlayInPlace) {
   const ChildResult result =
       RunTool({"-i", input, "--codec", "ffv1", "--mosaic", "600,300,700,400,2", "-o", output});
   ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  const std::string plain_output = PathOf("odd-plain.mkv");
+  const ChildResult plain_result = RunTool({"-i", input, "--codec", "ffv1", "-o", plain_output});
+  ASSERT_EQ(plain_result.exit_status, 0) << plain_result.standard_error;
   const ProbedMedia before = ProbeMediaFile(input, true);
   const ProbedMedia after = ProbeMediaFile(output, true);
+  const ProbedMedia plain = ProbeMediaFile(plain_output, true);
+  ASSERT_TRUE(plain.video);
+  ASSERT_EQ(plain.video->luma.size(), 2u);
   ASSERT_TRUE(after.video);
   EXPECT_EQ(after.video->width, 641);
   EXPECT_EQ(after.video->height, 361);
@@ -246,6 +252,8 @@ TEST_F(KelvoOverlayTranscoding, AnOddSizeComesOutTheSameWithTheOverlayInPlace) {
       }
     }
     EXPECT_EQ(changed_outside, 0) << "frame " << frame;
+    // Without an overlay every pixel comes back, the last column too.
+    EXPECT_TRUE(plain.video->luma[frame] == in) << "frame " << frame;
     EXPECT_EQ(uneven_blocks, 0) << "frame " << frame;
     // The input had detail there.
     EXPECT_NE(in[static_cast<std::size_t>(300) * 641 + 600],

@@ -62,9 +62,15 @@ void FrameConverter::Prepare(int source_width, int source_height, AVPixelFormat 
     return;
   }
   color_details_.reset();
+  // Between YUV formats of one even-width size, libswscale's direct converters copy chroma
+  // rows and columns instead of filtering them: several times faster, and 4:2:0 comes back
+  // from 4:2:2 as it was. They leave an odd last column out, and RGB and a change of size
+  // want the filter.
+  const bool direct = source_width == target_width && source_height == target_height &&
+                      source_width % 2 == 0 && !IsRgb(source_format) && !IsRgb(target_format);
   context_.reset(sws_getContext(source_width, source_height, source_format, target_width,
-                                target_height, target_format, SWS_BICUBIC, nullptr, nullptr,
-                                nullptr));
+                                target_height, target_format, direct ? SWS_POINT : SWS_BICUBIC,
+                                nullptr, nullptr, nullptr));
   if (!context_) {
     throw RuntimeFailure(std::string("cannot convert ") + FormatName(source_format) + " " +
                          std::to_string(source_width) + "x" + std::to_string(source_height) +
