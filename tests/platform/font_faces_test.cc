@@ -8,20 +8,13 @@
 #include <string>
 
 #include "platform/posix/font_object.h"
+#include "support/font_description.h"
 #include "text/text_raster.h"
 
 namespace kelvo::platform {
 namespace {
 
-KelvoLogFont Description(std::int32_t height, const char16_t* face) {
-  KelvoLogFont description{};
-  description.lfHeight = height;
-  description.lfCharSet = KELVO_DEFAULT_CHARSET;
-  for (std::size_t i = 0; i < 31 && face[i] != 0; ++i) {
-    description.lfFaceName[i] = face[i];
-  }
-  return description;
-}
+using testing::FontDescriptionOf;
 
 ShapedText Shaped(FontFaces& faces, const std::u16string& text) {
   ShapedText shaped;
@@ -30,7 +23,7 @@ ShapedText Shaped(FontFaces& faces, const std::u16string& text) {
 }
 
 TEST(FontFaces, AnEmptyFaceNameIsTheDefaultSansFace) {
-  const auto faces = FontFaces::Open(Description(-20, u""));
+  const auto faces = FontFaces::Open(FontDescriptionOf(-20, u""));
   ASSERT_NE(nullptr, faces);
   EXPECT_EQ("DejaVu Sans", faces->family(0));
 }
@@ -44,7 +37,7 @@ TEST(FontFaces, HeightsHaveTheirGdiMeaning) {
   };
   const Case cases[] = {{-20, 19, 5}, {-64, 59, 15}, {24, 19, 5}, {30, 24, 6}, {0, 13, 3}};
   for (const Case& c : cases) {
-    const auto faces = FontFaces::Open(Description(c.height, u"DejaVu Sans"));
+    const auto faces = FontFaces::Open(FontDescriptionOf(c.height, u"DejaVu Sans"));
     ASSERT_NE(nullptr, faces);
     EXPECT_EQ(c.ascent, faces->ascent()) << c.height;
     EXPECT_EQ(c.descent, faces->descent()) << c.height;
@@ -52,7 +45,7 @@ TEST(FontFaces, HeightsHaveTheirGdiMeaning) {
 }
 
 TEST(FontFaces, CharactersTheFaceLacksComeFromAFallbackFace) {
-  const auto faces = FontFaces::Open(Description(-20, u""));
+  const auto faces = FontFaces::Open(FontDescriptionOf(-20, u""));
   ASSERT_NE(nullptr, faces);
   const ShapedText chinese = Shaped(*faces, u"中文字幕");
   ASSERT_EQ(4u, chinese.glyphs.size());
@@ -70,7 +63,7 @@ TEST(FontFaces, CharactersTheFaceLacksComeFromAFallbackFace) {
 }
 
 TEST(FontFaces, ArabicAndCyrillicAreShapedInTheMainFace) {
-  const auto faces = FontFaces::Open(Description(-20, u""));
+  const auto faces = FontFaces::Open(FontDescriptionOf(-20, u""));
   ASSERT_NE(nullptr, faces);
   for (const std::u16string& text : {std::u16string(u"Привет"), std::u16string(u"مرحبا")}) {
     const ShapedText shaped = Shaped(*faces, text);
@@ -89,7 +82,7 @@ TEST(FontFaces, ArabicAndCyrillicAreShapedInTheMainFace) {
 }
 
 TEST(FontFaces, UnpairedSurrogatesAndControlCharactersShapeWithoutHarm) {
-  const auto faces = FontFaces::Open(Description(-20, u""));
+  const auto faces = FontFaces::Open(FontDescriptionOf(-20, u""));
   ASSERT_NE(nullptr, faces);
   const std::u16string text = {0xD800, u'a', 0xDC00, 0x0001, u'\n', 0xD83D, 0xDE00, 0xFFFF};
   ShapedText shaped;
@@ -104,7 +97,7 @@ TEST(FontFaces, UnpairedSurrogatesAndControlCharactersShapeWithoutHarm) {
 TEST(FontFaces, ChineseAndArabicLinesRenderGlyphsIntoTheMask) {
   for (const char16_t* line : {u"中文字幕", u"مرحبا بالعالم"}) {
     text::TextRaster raster;
-    const FontPtr font(CreateFontFromDescription(Description(-24, u"")));
+    const FontPtr font(CreateFontFromDescription(FontDescriptionOf(-24, u"")));
     ASSERT_TRUE(raster.CopyStyleFont(font.get()));
     ASSERT_EQ(text::RenderStatus::kOk, raster.RenderTextMask(text::WideLine(line)));
     const text::TextMask mask = raster.mask();
@@ -119,7 +112,7 @@ TEST(FontFaces, ChineseAndArabicLinesRenderGlyphsIntoTheMask) {
 }
 
 TEST(LinuxFontHandles, AreCheckedBeforeUse) {
-  const KelvoLogFont description = Description(-12, u"DejaVu Sans");
+  const KelvoLogFont description = FontDescriptionOf(-12, u"DejaVu Sans");
   KelvoFontHandle font = KelvoCreateFont(&description);
   ASSERT_NE(nullptr, font);
   KelvoLogFont read{};

@@ -8,24 +8,17 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "support/font_description.h"
 #include "support/wide_text.h"
 #include "text/text_raster.h"
 
 namespace kelvo::platform {
 namespace {
 
-FontDescription Description(std::int32_t height, const KelvoWideChar* face) {
-  FontDescription description{};
-  description.lfHeight = height;
-  description.lfCharSet = KELVO_DEFAULT_CHARSET;
-  for (std::size_t i = 0; i < 31 && face[i] != 0; ++i) {
-    description.lfFaceName[i] = face[i];
-  }
-  return description;
-}
+using testing::FontDescriptionOf;
 
 TEST(PlatformFont, ReadsBackTheDescriptionItWasMadeFrom) {
-  FontDescription description = Description(-20, KELVO_WIDE("DejaVu Sans"));
+  FontDescription description = FontDescriptionOf(-20, KELVO_WIDE("DejaVu Sans"));
   description.lfWeight = 700;
   description.lfItalic = 1;
   const FontPtr font(CreateFontFromDescription(description));
@@ -52,7 +45,7 @@ class PlatformCanvasTest : public ::testing::Test {
 };
 
 TEST_F(PlatformCanvasTest, ExtentsAreAdvanceSumsAndTheCellHeight) {
-  const FontPtr font(CreateFontFromDescription(Description(-20, KELVO_WIDE("DejaVu Sans"))));
+  const FontPtr font(CreateFontFromDescription(FontDescriptionOf(-20, KELVO_WIDE("DejaVu Sans"))));
   ASSERT_NE(nullptr, font);
   ASSERT_TRUE(canvas_->SelectFont(font.get()));
   TextExtent one;
@@ -77,7 +70,8 @@ TEST_F(PlatformCanvasTest, ExtentsAreAdvanceSumsAndTheCellHeight) {
 // GDI rounds the em it derives from a cell height, so the cell it gives may be one off.
 TEST_F(PlatformCanvasTest, APositiveHeightIsTheCellHeight) {
   for (const std::int32_t height : {12, 24, 37}) {
-    const FontPtr font(CreateFontFromDescription(Description(height, KELVO_WIDE("DejaVu Sans"))));
+    const FontPtr font(
+        CreateFontFromDescription(FontDescriptionOf(height, KELVO_WIDE("DejaVu Sans"))));
     ASSERT_NE(nullptr, font);
     ASSERT_TRUE(canvas_->SelectFont(font.get()));
     TextExtent extent;

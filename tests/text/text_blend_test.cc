@@ -7,17 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "support/random_bytes.h"
+
 namespace kelvo::text {
 namespace {
 
-std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (auto& b : bytes) {
-    b = static_cast<std::uint8_t>(byte(random));
-  }
-  return bytes;
-}
+using testing::RandomBytes;
 
 ColorCache RandomCache(std::mt19937& random, std::uint32_t transparency) {
   const auto colour = static_cast<std::uint32_t>(random() & 0xFFFFFFu);

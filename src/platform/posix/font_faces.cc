@@ -140,6 +140,9 @@ FontFaces::FontFaces() = default;
 
 FontFaces::~FontFaces() {
   faces_.clear();
+  if (buffer_ != nullptr) {
+    hb_buffer_destroy(buffer_);
+  }
   if (fallback_pattern_ != nullptr) {
     FcPatternDestroy(fallback_pattern_);
   }
@@ -151,6 +154,10 @@ FontFaces::~FontFaces() {
 std::unique_ptr<FontFaces> FontFaces::Open(const KelvoLogFont& description) {
   std::unique_ptr<FontFaces> faces(new (std::nothrow) FontFaces);
   if (!faces || FT_Init_FreeType(&faces->library_) != 0) {
+    return nullptr;
+  }
+  faces->buffer_ = hb_buffer_create();
+  if (hb_buffer_allocation_successful(faces->buffer_) == 0) {
     return nullptr;
   }
   if (!faces->OpenMain(description)) {
@@ -293,11 +300,8 @@ std::size_t FontFaces::FaceFor(char32_t code_point) {
 
 bool FontFaces::ShapeRun(std::size_t face, const std::vector<char32_t>& code_points,
                          ShapedText* shaped) {
-  hb_buffer_t* buffer = hb_buffer_create();
-  if (hb_buffer_allocation_successful(buffer) == 0) {
-    hb_buffer_destroy(buffer);
-    return false;
-  }
+  hb_buffer_t* buffer = buffer_;
+  hb_buffer_clear_contents(buffer);
   hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(code_points.data()),
                       static_cast<int>(code_points.size()), 0,
                       static_cast<int>(code_points.size()));
@@ -322,7 +326,6 @@ bool FontFaces::ShapeRun(std::size_t face, const std::vector<char32_t>& code_poi
                     static_cast<std::int32_t>(RoundedDivide(positions[i].y_offset, 64))});
     shaped->advance += RoundedDivide(positions[i].x_advance, 64);
   }
-  hb_buffer_destroy(buffer);
   return ok;
 }
 

@@ -89,6 +89,7 @@ class FontFaces {
   std::vector<std::unique_ptr<Face>> faces_;  // faces_[0]: the main face
   std::unordered_map<char32_t, std::size_t> face_of_code_point_;
   std::unordered_map<std::string, std::size_t> face_of_file_;
+  hb_buffer_t* buffer_ = nullptr;  // reused by every shaping of this font
   FcPattern* fallback_pattern_ = nullptr;  // what the fallbacks are matched with
   std::int32_t em_pixels_ = 0;
   std::int32_t ascent_ = 0;
