@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace kelvo::platform {
@@ -376,6 +378,11 @@ bool FontFaces::Render(const ShapedGlyph& glyph, GlyphImage* image) {
   if (glyph.face >= faces_.size()) {
     return false;
   }
+  const std::uint64_t key = (static_cast<std::uint64_t>(glyph.face) << 32) | glyph.glyph;
+  if (const auto cached = glyphs_.find(key); cached != glyphs_.end()) {
+    *image = cached->second.image;
+    return true;
+  }
   FT_Face face = faces_[glyph.face]->face;
   if (FT_Load_Glyph(face, glyph.glyph, kLoadFlags) != 0 ||
       FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
@@ -394,6 +401,25 @@ bool FontFaces::Render(const ShapedGlyph& glyph, GlyphImage* image) {
                                                         -static_cast<std::ptrdiff_t>(bitmap.pitch);
   image->left = face->glyph->bitmap_left;
   image->top = face->glyph->bitmap_top;
+  try {
+    if (glyphs_.size() >= kMaxCachedGlyphs) {
+      glyphs_.clear();
+    }
+    // Kept top-down with a positive pitch.
+    const auto row_bytes = static_cast<std::size_t>(std::abs(bitmap.pitch));
+    CachedGlyph& kept = glyphs_[key];
+    kept.bits.resize(row_bytes * static_cast<std::size_t>(image->rows));
+    for (std::int32_t row = 0; row < image->rows; ++row) {
+      std::memcpy(kept.bits.data() + static_cast<std::size_t>(row) * row_bytes,
+                  image->bits + static_cast<std::ptrdiff_t>(row) * image->pitch, row_bytes);
+    }
+    kept.image = *image;
+    kept.image.bits = kept.bits.data();
+    kept.image.pitch = static_cast<std::int32_t>(row_bytes);
+    *image = kept.image;
+  } catch (const std::bad_alloc&) {
+    glyphs_.erase(key);  // the slot's own image stays valid until the next call
+  }
   return true;
 }
 

@@ -64,8 +64,8 @@ class FontFaces {
   // Shapes UTF-16 text: runs of one face and one script, each shaped by HarfBuzz, laid end
   // to end. Unpaired surrogates count as U+FFFD. False when memory runs out.
   bool Shape(const char16_t* text, std::size_t length, ShapedText* shaped);
-  // Renders a glyph in monochrome; false when it cannot be rendered. The image stays valid
-  // until the next call.
+  // Renders a glyph in monochrome, or takes it from the glyphs rendered before; false when it
+  // cannot be rendered. The image stays valid until the next call.
   bool Render(const ShapedGlyph& glyph, GlyphImage* image);
 
  private:
@@ -85,11 +85,19 @@ class FontFaces {
   std::size_t FaceFor(char32_t code_point);
   bool ShapeRun(std::size_t face, const std::vector<char32_t>& code_points, ShapedText* shaped);
 
+  struct CachedGlyph {
+    std::vector<std::uint8_t> bits;
+    GlyphImage image;
+  };
+  // Glyph images by face and glyph index; dropped whole when it holds kMaxCachedGlyphs.
+  static constexpr std::size_t kMaxCachedGlyphs = 1024;
+  std::unordered_map<std::uint64_t, CachedGlyph> glyphs_;
+
   FT_Library library_ = nullptr;
   std::vector<std::unique_ptr<Face>> faces_;  // faces_[0]: the main face
   std::unordered_map<char32_t, std::size_t> face_of_code_point_;
   std::unordered_map<std::string, std::size_t> face_of_file_;
-  hb_buffer_t* buffer_ = nullptr;  // reused by every shaping of this font
+  hb_buffer_t* buffer_ = nullptr;          // reused by every shaping of this font
   FcPattern* fallback_pattern_ = nullptr;  // what the fallbacks are matched with
   std::int32_t em_pixels_ = 0;
   std::int32_t ascent_ = 0;

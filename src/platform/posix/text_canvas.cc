@@ -164,7 +164,17 @@ class PosixTextCanvas final : public TextCanvas {
     right = std::min<std::int64_t>(right, width_);
     bottom = std::min<std::int64_t>(bottom, height_);
     for (std::int64_t row = top; row < bottom; ++row) {
-      for (std::int64_t column = left; column < right; ++column) {
+      std::int64_t column = left;
+      for (; column < right && column % 8 != 0; ++column) {
+        SetPixel(row, column, set);
+      }
+      const std::int64_t whole_bytes = (right - column) / 8;
+      if (whole_bytes > 0) {
+        std::memset(&bits_[static_cast<std::size_t>(row * stride_ + column / 8)], set ? 0xFF : 0,
+                    static_cast<std::size_t>(whole_bytes));
+        column += whole_bytes * 8;
+      }
+      for (; column < right; ++column) {
         SetPixel(row, column, set);
       }
     }
