@@ -90,6 +90,57 @@ struct MaskView {
   }
 };
 
+TEST_F(PlatformCanvasTest, UnderlineAndStrikeoutDrawRowsAcrossTheWholeText) {
+  struct Case {
+    const char* name = nullptr;
+    std::uint8_t underline = 0;
+    std::uint8_t strikeout = 0;
+  };
+  for (const Case& c : {Case{"plain", 0, 0}, Case{"underline", 1, 0}, Case{"strikeout", 0, 1}}) {
+    FontDescription description = FontDescriptionOf(-20, KELVO_WIDE("DejaVu Sans"));
+    description.lfUnderline = c.underline;
+    description.lfStrikeOut = c.strikeout;
+    const FontPtr font(CreateFontFromDescription(description));
+    ASSERT_NE(nullptr, font);
+    ASSERT_TRUE(canvas_->SelectFont(font.get()));
+    TextExtent extent;
+    ASSERT_TRUE(canvas_->Measure(KELVO_WIDE("ab"), &extent));
+    const std::int32_t width = extent.cx + 16;
+    const std::int32_t height = extent.cy + 2;
+    ASSERT_EQ(CanvasStatus::kOk, canvas_->PrepareBitmap(width, height));
+    ASSERT_EQ(CanvasStatus::kOk, canvas_->Draw(4, 0, KELVO_WIDE("ab")));
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(MaskStride(width) * height));
+    ASSERT_EQ(CanvasStatus::kOk, canvas_->ReadMask(bits.data(), bits.size()));
+    const MaskView view{text::TextMask{bits.data(), width, height, MaskStride(width)}};
+    // Rows set in every column of the text.
+    std::vector<std::int32_t> full_rows;
+    for (std::int32_t row = 0; row < height; ++row) {
+      bool full = true;
+      for (std::int32_t column = 4; column < 4 + extent.cx && full; ++column) {
+        full = view.At(row, column);
+      }
+      if (full) {
+        full_rows.push_back(row);
+      }
+    }
+    canvas_->RestoreFont();
+    if (c.underline == 0 && c.strikeout == 0) {
+      EXPECT_TRUE(full_rows.empty()) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(full_rows.empty()) << c.name;
+    for (const std::int32_t row : full_rows) {
+      if (c.underline != 0) {
+        EXPECT_GE(row, extent.cy * 3 / 4) << c.name;  // just under the baseline
+        EXPECT_LT(row, extent.cy) << c.name;
+      } else {
+        EXPECT_GT(row, extent.cy / 4) << c.name;  // through the middle of the small letters
+        EXPECT_LT(row, extent.cy * 3 / 4) << c.name;
+      }
+    }
+  }
+}
+
 TEST(PlatformTextRaster, RendersMasksOfTheDocumentedGeometry) {
   const KelvoWideChar* const texts[] = {KELVO_WIDE("Quenlo!"), KELVO_WIDE("12:00:00 AM"),
                                         KELVO_WIDE("W"), KELVO_WIDE("il1")};

@@ -214,6 +214,13 @@ bool FontFaces::OpenMain(const KelvoLogFont& description) {
   std::int64_t units_per_em = probe->units_per_EM > 0 ? probe->units_per_EM : 2048;
   std::int64_t win_ascent = os2 != nullptr ? os2->usWinAscent : probe->ascender;
   std::int64_t win_descent = os2 != nullptr ? os2->usWinDescent : -probe->descender;
+  // Underline from the post table, strikeout from the OS/2 table (font units, upwards).
+  const std::int64_t underline_position = probe->underline_position;
+  const std::int64_t underline_thickness = probe->underline_thickness;
+  const std::int64_t strikeout_position =
+      os2 != nullptr ? os2->yStrikeoutPosition : probe->units_per_EM / 4;
+  const std::int64_t strikeout_thickness =
+      os2 != nullptr ? os2->yStrikeoutSize : underline_thickness;
   FT_Done_Face(probe);
   if (win_ascent + win_descent <= 0) {
     win_ascent = units_per_em * 4 / 5;
@@ -237,6 +244,15 @@ bool FontFaces::OpenMain(const KelvoLogFont& description) {
   em_pixels_ = static_cast<std::int32_t>(std::max<std::int64_t>(em, 1));
   ascent_ = static_cast<std::int32_t>(ascent);
   descent_ = static_cast<std::int32_t>(descent);
+  const auto pixels = [&](std::int64_t units) {
+    return static_cast<std::int32_t>(RoundedDivide(units * em, units_per_em));
+  };
+  underline_.drawn = description.lfUnderline != 0;
+  underline_.thickness = std::max(1, pixels(underline_thickness));
+  underline_.offset = std::max(0, -pixels(underline_position) - underline_.thickness / 2);
+  strikeout_.drawn = description.lfStrikeOut != 0;
+  strikeout_.thickness = std::max(1, pixels(strikeout_thickness));
+  strikeout_.offset = -pixels(strikeout_position);
 
   std::unique_ptr<Face> main = LoadFace(file, index);
   if (!main) {

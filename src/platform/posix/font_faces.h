@@ -56,6 +56,15 @@ class FontFaces {
   // Cell metrics in pixels: ascent above the baseline, descent below it.
   [[nodiscard]] std::int32_t ascent() const { return ascent_; }
   [[nodiscard]] std::int32_t descent() const { return descent_; }
+  // Lines GDI draws with the text for an underlined or struck-out description: the first row
+  // of each relative to the baseline (downwards positive) and its thickness, in pixels.
+  struct DecorationLine {
+    bool drawn = false;
+    std::int32_t offset = 0;
+    std::int32_t thickness = 0;
+  };
+  [[nodiscard]] const DecorationLine& underline() const { return underline_; }
+  [[nodiscard]] const DecorationLine& strikeout() const { return strikeout_; }
   // Faces loaded so far: the main face and the fallbacks found.
   [[nodiscard]] std::size_t face_count() const { return faces_.size(); }
   // The family name of a loaded face.
@@ -100,6 +109,8 @@ class FontFaces {
   hb_buffer_t* buffer_ = nullptr;          // reused by every shaping of this font
   FcPattern* fallback_pattern_ = nullptr;  // what the fallbacks are matched with
   std::int32_t em_pixels_ = 0;
+  DecorationLine underline_;
+  DecorationLine strikeout_;
   std::int32_t ascent_ = 0;
   std::int32_t descent_ = 0;
 };

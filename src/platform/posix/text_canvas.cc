@@ -154,6 +154,12 @@ class PosixTextCanvas final : public TextCanvas {
       const std::int64_t top = baseline - glyph.y - image.top;
       DrawGlyph(image, left, top);
     }
+    for (const FontFaces::DecorationLine* line : {&faces->underline(), &faces->strikeout()}) {
+      if (line->drawn) {
+        FillRectangle(x, baseline + line->offset, x + shaped_.advance,
+                      baseline + line->offset + line->thickness, true);
+      }
+    }
     return CanvasStatus::kOk;
   }
 
