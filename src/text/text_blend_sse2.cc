@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "text/text_blend.h"
 
@@ -88,6 +89,30 @@ void BlendRow(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::int32_
               const Words& words) {
   const std::ptrdiff_t groups = width / 8;
   std::ptrdiff_t group = 0;
+  // Eight steps without a glyph (the rows above and below the letters, the gaps between
+  // words) need no select: the box alone, or nothing at all when the video stays.
+  for (; group + 8 <= groups; group += 8) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, mask_row + group, sizeof bytes);
+    if (bytes == 0) {
+      if constexpr (kBox == Box::kOpaque) {
+        for (std::ptrdiff_t i = 0; i < 8; ++i) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(frame_row + 16 * (group + i)),
+                           words.background);
+        }
+      } else if constexpr (kBox == Box::kWeighted) {
+        for (std::ptrdiff_t i = 0; i < 8; ++i) {
+          auto* p = reinterpret_cast<__m128i*>(frame_row + 16 * (group + i));
+          _mm_storeu_si128(p, WeightedBox(_mm_loadu_si128(p), words));
+        }
+      }
+      continue;
+    }
+    for (std::ptrdiff_t i = 0; i < 8; i += 2) {
+      Step<kBox, false>(frame_row + 16 * (group + i), mask_row[group + i], 0xFF, words);
+      Step<kBox, false>(frame_row + 16 * (group + i + 1), mask_row[group + i + 1], 0xFF, words);
+    }
+  }
   // Two steps an iteration: independent work for the processor to overlap.
   for (; group + 2 <= groups; group += 2) {
     Step<kBox, false>(frame_row + 16 * group, mask_row[group], 0xFF, words);

@@ -36,6 +36,11 @@ TEST(TextBlendRowKernel, Sse2MatchesScalarOnRandomRows) {
     std::vector<std::uint8_t> mask = RandomBytes(random, mask_bytes + offset);
     if (iteration % 5 == 0) {
       std::fill(mask.begin(), mask.end(), iteration % 10 == 0 ? 0x00 : 0xFF);
+    } else if (iteration % 5 == 1) {
+      // Text-like: long runs without glyphs between a few glyph bytes.
+      for (auto& byte : mask) {
+        byte = (random() % 8 == 0) ? byte : 0;
+      }
     }
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
