@@ -1,6 +1,7 @@
 // CreateVideoProcessor: maps a type code to a new processor object.
 #include <new>
 
+#include "compose/overlay_manager.h"
 #include "kelvo/codes.h"
 #include "kelvo/processor.h"
 #include "text/marquee_overlay.h"
@@ -16,6 +17,8 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
       return new (std::nothrow) kelvo::CKelvoOverlayMosaic();
     case TYPE_MARQUEE:
       return new (std::nothrow) kelvo::CKelvoOverlayMarquee();
+    case TYPE_MANAGER:
+      return new (std::nothrow) kelvo::CKelvoOverlayManager();
     // Known codes whose classes this build does not provide yet.
     case TYPE_TEXT:
     case TYPE_TEXT_LONG:
@@ -29,7 +32,6 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
     case TYPE_COUNTDOWN:
     case TYPE_COUNTDOWN_LONG:
     case TYPE_VIDEO_MIXER:
-    case TYPE_MANAGER:
     default:
       return nullptr;
   }

@@ -1,0 +1,83 @@
+// The overlay manager: owns listed overlays in priority order and five fixed slots, runs them
+// all over each frame, and removes listed overlays whose display time reads 0.
+#ifndef KELVO_COMPOSE_OVERLAY_MANAGER_H_
+#define KELVO_COMPOSE_OVERLAY_MANAGER_H_
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "compose/overlay_list.h"
+#include "compose/processor_factory.h"
+#include "core/processor_impl.h"
+#include "kelvo/overlay_manager.h"
+#include "kelvo/records.h"
+#include "platform/lock.h"
+
+namespace kelvo {
+
+class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor2>,
+                                   public IOverlayManager {
+ public:
+  explicit CKelvoOverlayManager(ProcessorFactory factory = ProcessorFactory::Library());
+  ~CKelvoOverlayManager() override;
+  CKelvoOverlayManager(const CKelvoOverlayManager&) = delete;
+  CKelvoOverlayManager& operator=(const CKelvoOverlayManager&) = delete;
+
+  void SetFrameSize(std::int32_t width, std::int32_t height) override;
+  std::int32_t ReservedA() override { return 0; }
+  std::int32_t ReservedB() override { return 0; }
+  std::int32_t ReservedC() override { return 0; }
+  std::int32_t GetParam(std::uint32_t code, void* record) override;
+  std::int32_t SetParam(std::uint32_t code, void* record) override;
+  std::int32_t ReservedD() override { return 0; }
+  std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
+  std::int32_t ProcessEx(void* data, void* data2, std::int32_t stride, std::int32_t extra,
+                         FrameTiming* timing) override;
+
+  std::int32_t AddOverlay(std::int32_t id, std::int32_t type, void* content,
+                          std::int32_t duration) override;
+  std::int32_t SetOverlayPriority(std::int32_t id, std::int32_t type,
+                                  std::uint32_t priority) override;
+  std::int32_t GetOverlayPriority(std::int32_t id, std::uint32_t* priority) override;
+  std::int32_t SetOverlayStyle(std::int32_t id, std::int32_t type, void* style) override;
+  std::int32_t GetOverlayStyle(std::int32_t id, void* style) override;
+
+ private:
+  // The fixed slots by long type code minus 0x20000001.
+  enum Slot : std::size_t { kText, kClock, kImage, kMixer, kDrawing, kSlotCount };
+
+  // A new entry whose processor has just been made, not yet listed; null on failure.
+  std::unique_ptr<OverlayEntry> MakeEntry(std::int32_t id, std::uint32_t priority,
+                                          std::int32_t type);
+  // An entry made for IOverlayManager (sized to the frame) or for a record (given the
+  // stored devices; the caller sizes it).
+  std::unique_ptr<OverlayEntry> CreateEntry(std::int32_t id, std::int32_t type);
+  std::unique_ptr<OverlayEntry> CreateEntryFromRecord(std::int32_t id, std::uint32_t priority,
+                                                      std::int32_t type);
+  void MoveTo(OverlayEntry* entry, std::uint32_t priority);
+
+  std::int32_t ApplyLayoutRecord(const void* record);
+  std::int32_t ApplyStyledRecord(const void* record);
+  // The slot's processor, made on first use; null when it cannot be made.
+  CKelvoBaseVideoProcessor* FillSlot(std::int32_t type);
+  std::int32_t SetFixedSlot(const void* record);
+  std::int32_t ReadFixedSlot(void* record);
+  std::int32_t CollectSurfaces(void* out);
+
+  // The frame walk; timing is used only when timed is set (ProcessEx).
+  void RunFrame(void* data, void* data2, std::int32_t stride, std::int32_t extra, bool timed,
+                const FrameTiming* timing);
+  void RunSlot(Slot slot, void* data, void* data2, std::int32_t stride, std::int32_t extra);
+
+  platform::Lock lock_;
+  ProcessorFactory factory_;
+  OverlayList list_;
+  DeviceRecord device_{};
+  std::array<std::unique_ptr<CKelvoBaseVideoProcessor>, kSlotCount> slots_;
+  std::array<SurfaceInfo, MANAGER_SURFACE_CAPACITY> surfaces_{};
+};
+
+}  // namespace kelvo
+
+#endif  // KELVO_COMPOSE_OVERLAY_MANAGER_H_

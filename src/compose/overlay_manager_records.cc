@@ -1,0 +1,196 @@
+// The manager's record operations: listed overlays from overlay records, and fixed slots.
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
+#include "compose/overlay_manager.h"
+#include "core/scoped_lock.h"
+#include "kelvo/codes.h"
+
+namespace kelvo {
+namespace {
+
+// The members of an OverlayRecord before its layout, which both record codes read.
+struct RecordHead {
+  std::int32_t type = 0;
+  void* content = nullptr;
+  std::int32_t duration = 0;
+  std::int32_t id = 0;
+  std::uint32_t priority = 0;
+};
+
+template <class Value>
+Value ReadAt(const void* record, std::size_t offset) {
+  Value value{};
+  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
+  return value;
+}
+
+RecordHead ReadHead(const void* record) {
+  RecordHead head;
+  head.type = ReadAt<std::int32_t>(record, offsetof(OverlayRecord, type));
+  head.content = ReadAt<void*>(record, offsetof(OverlayRecord, content));
+  head.duration = ReadAt<std::int32_t>(record, offsetof(OverlayRecord, duration));
+  head.id = ReadAt<std::int32_t>(record, offsetof(OverlayRecord, id));
+  head.priority = ReadAt<std::uint32_t>(record, offsetof(OverlayRecord, priority));
+  return head;
+}
+
+// Calls SetParam with each (code, record) in turn and stops at the first non-zero result.
+std::int32_t Configure(CKelvoBaseVideoProcessor& processor,
+                       std::initializer_list<std::pair<std::uint32_t, void*>> steps) {
+  for (const auto& [code, record] : steps) {
+    const std::int32_t result = processor.SetParam(code, record);
+    if (result != RESULT_OK) {
+      return result;
+    }
+  }
+  return RESULT_OK;
+}
+
+constexpr std::size_t kStyleOffset =
+    offsetof(OverlayRecord, styled) + offsetof(OverlayStyleLink, style);
+// The show flag of a style record: its second int32.
+constexpr std::size_t kStyleShowOffset = 4;
+
+// The long codes that name the fixed slots.
+bool IsSlotType(std::int32_t type) { return type >= TYPE_TEXT_LONG && type <= TYPE_DC_LONG; }
+
+}  // namespace
+
+std::int32_t CKelvoOverlayManager::ApplyLayoutRecord(const void* record) {
+  if (record == nullptr) {
+    return RESULT_E_POINTER;
+  }
+  const RecordHead head = ReadHead(record);
+  OverlayLayout layout = ReadAt<OverlayLayout>(record, offsetof(OverlayRecord, layout));
+  if (OverlayEntry* const found = list_.Find(head.id); found != nullptr) {
+    if (layout.show == 0) {
+      list_.Remove(found);
+      return RESULT_OK;
+    }
+    if (found->type == head.type) {
+      const std::int32_t result = found->processor->SetParam(PARAM_LAYOUT, &layout);
+      if (found->priority == head.priority) {
+        return result;
+      }
+      MoveTo(found, head.priority);
+      return RESULT_OK;
+    }
+    list_.Remove(found);  // another type replaces the overlay
+  }
+  if (head.content == nullptr || layout.show == 0) {
+    return RESULT_E_FAIL;
+  }
+  std::unique_ptr<OverlayEntry> entry = CreateEntryFromRecord(head.id, head.priority, head.type);
+  if (!entry) {
+    return RESULT_E_FAIL;
+  }
+  entry->processor->SetFrameSize(width_, height_);
+  std::int32_t duration = head.duration;
+  const std::int32_t result = Configure(
+      *entry->processor,
+      {{PARAM_LAYOUT, &layout}, {PARAM_CONTENT, head.content}, {PARAM_DURATION, &duration}});
+  if (result != RESULT_OK) {
+    return result;
+  }
+  list_.Insert(std::move(entry));
+  return RESULT_OK;
+}
+
+std::int32_t CKelvoOverlayManager::ApplyStyledRecord(const void* record) {
+  if (record == nullptr) {
+    return RESULT_E_POINTER;
+  }
+  const RecordHead head = ReadHead(record);
+  void* const style = ReadAt<void*>(record, kStyleOffset);
+  if (OverlayEntry* const found = list_.Find(head.id); found != nullptr) {
+    if (style != nullptr && ReadAt<std::int32_t>(style, kStyleShowOffset) == 0) {
+      list_.Remove(found);
+      return RESULT_OK;
+    }
+    if (found->type != head.type) {
+      return RESULT_E_FAIL;
+    }
+    const std::int32_t result = found->processor->SetParam(PARAM_STYLE, style);
+    if (found->priority == head.priority) {
+      return result;
+    }
+    MoveTo(found, head.priority);
+    return RESULT_OK;
+  }
+  if (head.content == nullptr) {
+    return RESULT_E_FAIL;
+  }
+  std::unique_ptr<OverlayEntry> entry = CreateEntryFromRecord(head.id, head.priority, head.type);
+  if (!entry) {
+    return RESULT_E_FAIL;
+  }
+  entry->processor->SetFrameSize(width_, height_);
+  std::int32_t duration = head.duration;
+  const std::int32_t result =
+      Configure(*entry->processor,
+                {{PARAM_STYLE, style}, {PARAM_CONTENT, head.content}, {PARAM_DURATION, &duration}});
+  if (result != RESULT_OK) {
+    return result;
+  }
+  list_.Insert(std::move(entry));
+  return RESULT_OK;
+}
+
+CKelvoBaseVideoProcessor* CKelvoOverlayManager::FillSlot(std::int32_t type) {
+  std::unique_ptr<CKelvoBaseVideoProcessor>& slot =
+      slots_[static_cast<std::size_t>(type - TYPE_TEXT_LONG)];
+  if (!slot) {
+    slot = factory_.Create(type);
+  }
+  return slot.get();
+}
+
+std::int32_t CKelvoOverlayManager::SetFixedSlot(const void* record) {
+  if (record == nullptr) {
+    return RESULT_BAD_ARGUMENT;
+  }
+  const FixedOverlayRecord fixed = ReadAt<FixedOverlayRecord>(record, 0);
+  if (!IsSlotType(fixed.type)) {
+    return RESULT_BAD_ARGUMENT;
+  }
+  CKelvoBaseVideoProcessor* const slot = FillSlot(fixed.type);
+  if (slot == nullptr) {
+    return RESULT_OUT_OF_MEMORY;
+  }
+  slot->SetFrameSize(width_, height_);
+  if (fixed.content != nullptr) {
+    std::int32_t duration = fixed.duration;
+    slot->SetParam(PARAM_CONTENT, fixed.content);
+    slot->SetParam(PARAM_DURATION, &duration);
+  } else if (fixed.style != nullptr) {
+    slot->SetParam(PARAM_STYLE, fixed.style);
+  }
+  return RESULT_OK;
+}
+
+std::int32_t CKelvoOverlayManager::ReadFixedSlot(void* record) {
+  if (record == nullptr) {
+    return RESULT_BAD_ARGUMENT;
+  }
+  const FixedOverlayRecord fixed = ReadAt<FixedOverlayRecord>(record, 0);
+  if (!IsSlotType(fixed.type)) {
+    return RESULT_BAD_ARGUMENT;
+  }
+  CKelvoBaseVideoProcessor* const slot = FillSlot(fixed.type);
+  if (slot == nullptr) {
+    return RESULT_OUT_OF_MEMORY;
+  }
+  // The reading lands in the caller's duration member; an overlay that does not answer
+  // leaves it as it was.
+  slot->GetParam(PARAM_DURATION,
+                 static_cast<unsigned char*>(record) + offsetof(FixedOverlayRecord, duration));
+  if (fixed.style != nullptr) {
+    return slot->GetParam(PARAM_STYLE, fixed.style);
+  }
+  return RESULT_OK;
+}
+
+}  // namespace kelvo
