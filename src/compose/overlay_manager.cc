@@ -12,6 +12,17 @@ namespace kelvo {
 namespace {
 
 // Reads a listed overlay's display time; 0 (hidden, or not answered) means it is to go.
+// Pointers are copied through void* so that each copy moves exactly one pointer's bytes.
+void WritePointer(void* record, std::size_t offset, const void* pointer) {
+  std::memcpy(static_cast<unsigned char*>(record) + offset, &pointer, sizeof pointer);
+}
+
+void* ReadPointer(const void* record, std::size_t offset) {
+  void* pointer = nullptr;
+  std::memcpy(&pointer, static_cast<const unsigned char*>(record) + offset, sizeof pointer);
+  return pointer;
+}
+
 bool ReadsZero(CKelvoBaseVideoProcessor& processor) {
   std::int32_t remaining = 0;
   processor.GetParam(PARAM_DURATION, &remaining);
@@ -119,21 +130,16 @@ std::int32_t CKelvoOverlayManager::GetParam(std::uint32_t code, void* record) {
   }
   switch (code) {
     case PARAM_DEVICE:  // only hdDevice, at its offset; the other bytes stay the caller's
-      std::memcpy(static_cast<unsigned char*>(record) + offsetof(DeviceRecord, hdDevice),
-                  &device_.hdDevice, sizeof device_.hdDevice);
+      WritePointer(record, offsetof(DeviceRecord, hdDevice), device_.hdDevice);
       return RESULT_OK;
     case PARAM_BOUNDS:
       return CollectSurfaces(record);
-    case PARAM_LOCK: {
-      KelvoLockObject* const lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof lock);
+    case PARAM_LOCK:
+      WritePointer(record, 0, lock_.Native());
       return RESULT_OK;
-    }
-    default: {  // PARAM_MANAGER
-      IOverlayManager* const manager = this;
-      std::memcpy(record, &manager, sizeof manager);
+    default:  // PARAM_MANAGER
+      WritePointer(record, 0, static_cast<IOverlayManager*>(this));
       return RESULT_OK;
-    }
   }
 }
 
@@ -151,10 +157,10 @@ std::int32_t CKelvoOverlayManager::SetParam(std::uint32_t code, void* record) {
         return RESULT_E_POINTER;
       }
       // 20 bytes: the two device pointers and the pool.
-      std::memcpy(&device_.d3dDevice, record, sizeof device_.d3dDevice);
-      std::memcpy(&device_.hdDevice,
-                  static_cast<const unsigned char*>(record) + offsetof(DeviceRecord, hdDevice),
-                  sizeof device_.hdDevice);
+      device_.d3dDevice =
+          static_cast<KelvoD3DDevice*>(ReadPointer(record, offsetof(DeviceRecord, d3dDevice)));
+      device_.hdDevice =
+          static_cast<KelvoHdDevice*>(ReadPointer(record, offsetof(DeviceRecord, hdDevice)));
       std::memcpy(&device_.pool,
                   static_cast<const unsigned char*>(record) + offsetof(DeviceRecord, pool),
                   sizeof device_.pool);

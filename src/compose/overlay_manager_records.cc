@@ -64,7 +64,7 @@ std::int32_t CKelvoOverlayManager::ApplyLayoutRecord(const void* record) {
     return RESULT_E_POINTER;
   }
   const RecordHead head = ReadHead(record);
-  OverlayLayout layout = ReadAt<OverlayLayout>(record, offsetof(OverlayRecord, layout));
+  auto layout = ReadAt<OverlayLayout>(record, offsetof(OverlayRecord, layout));
   if (OverlayEntry* const found = list_.Find(head.id); found != nullptr) {
     if (layout.show == 0) {
       list_.Remove(found);
@@ -152,7 +152,7 @@ std::int32_t CKelvoOverlayManager::SetFixedSlot(const void* record) {
   if (record == nullptr) {
     return RESULT_BAD_ARGUMENT;
   }
-  const FixedOverlayRecord fixed = ReadAt<FixedOverlayRecord>(record, 0);
+  const auto fixed = ReadAt<FixedOverlayRecord>(record, 0);
   if (!IsSlotType(fixed.type)) {
     return RESULT_BAD_ARGUMENT;
   }
@@ -175,7 +175,7 @@ std::int32_t CKelvoOverlayManager::ReadFixedSlot(void* record) {
   if (record == nullptr) {
     return RESULT_BAD_ARGUMENT;
   }
-  const FixedOverlayRecord fixed = ReadAt<FixedOverlayRecord>(record, 0);
+  const auto fixed = ReadAt<FixedOverlayRecord>(record, 0);
   if (!IsSlotType(fixed.type)) {
     return RESULT_BAD_ARGUMENT;
   }

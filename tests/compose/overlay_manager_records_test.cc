@@ -13,8 +13,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-KelvoD3DDevice* FakeD3D() { return reinterpret_cast<KelvoD3DDevice*>(std::uintptr_t{0x1000}); }
-KelvoHdDevice* FakeHd() { return reinterpret_cast<KelvoHdDevice*>(std::uintptr_t{0x2000}); }
+// Addresses that stand for the host's devices; nothing is called through them.
+alignas(16) unsigned char device_tags[3][16];
+KelvoD3DDevice* FakeD3D() { return reinterpret_cast<KelvoD3DDevice*>(device_tags[0]); }
+KelvoHdDevice* FakeHd() { return reinterpret_cast<KelvoHdDevice*>(device_tags[1]); }
 
 TEST_F(ManagerTest, ContentRecordCreatesAConfiguredOverlay) {
   DeviceRecord device{FakeD3D(), FakeHd(), 3};
@@ -238,7 +240,7 @@ TEST_F(ManagerTest, ParametersAnsweredByTheManager) {
   EXPECT_EQ(manager_->SetParam(PARAM_DEVICE, nullptr), RESULT_E_POINTER);
   EXPECT_EQ(manager_->SetParam(PARAM_DEVICE, &device), 0);
   // PARAM_DEVICE reads back only hdDevice, at offset 8.
-  KelvoD3DDevice* const untouched = reinterpret_cast<KelvoD3DDevice*>(std::uintptr_t{0x3000});
+  auto* const untouched = reinterpret_cast<KelvoD3DDevice*>(device_tags[2]);
   DeviceRecord out{untouched, nullptr, 77};
   EXPECT_EQ(manager_->GetParam(PARAM_DEVICE, &out), 0);
   EXPECT_EQ(out.d3dDevice, untouched);
