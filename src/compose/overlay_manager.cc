@@ -54,6 +54,7 @@ std::unique_ptr<OverlayEntry> CKelvoOverlayManager::MakeEntry(std::int32_t id,
   } catch (const std::bad_alloc&) {
     return nullptr;  // the processor goes with its holder
   }
+  HandTimeSource(*processor);
   entry->id = id;
   entry->priority = priority;
   entry->type = type;
@@ -88,6 +89,33 @@ void CKelvoOverlayManager::MoveTo(OverlayEntry* entry, std::uint32_t priority) {
   std::unique_ptr<OverlayEntry> owned = list_.Unlink(entry);
   owned->priority = priority;
   list_.Insert(std::move(owned));
+}
+
+void CKelvoOverlayManager::HandTimeSource(CKelvoBaseVideoProcessor& processor) {
+  if (has_time_source_) {
+    KelvoTimeSource source = time_source_;
+    processor.SetParam(PARAM_TIME_SOURCE, &source);
+  }
+}
+
+std::int32_t CKelvoOverlayManager::SetTimeSource(const void* record) {
+  if (record == nullptr) {
+    return RESULT_E_POINTER;
+  }
+  std::memcpy(&time_source_, record, sizeof time_source_);
+  has_time_source_ = true;
+  list_.Walk([&](OverlayEntry& entry) {
+    if (entry.processor) {
+      HandTimeSource(*entry.processor);
+    }
+    return false;
+  });
+  for (const std::unique_ptr<CKelvoBaseVideoProcessor>& slot : slots_) {
+    if (slot) {
+      HandTimeSource(*slot);
+    }
+  }
+  return RESULT_OK;
 }
 
 void CKelvoOverlayManager::SetFrameSize(std::int32_t width, std::int32_t height) {
@@ -152,6 +180,8 @@ std::int32_t CKelvoOverlayManager::SetParam(std::uint32_t code, void* record) {
       return ApplyStyledRecord(record);
     case PARAM_FIXED_OVERLAY:
       return SetFixedSlot(record);
+    case PARAM_TIME_SOURCE:
+      return SetTimeSource(record);
     case PARAM_DEVICE:
       if (record == nullptr) {
         return RESULT_E_POINTER;

@@ -12,6 +12,7 @@
 #include "core/processor_impl.h"
 #include "kelvo/overlay_manager.h"
 #include "kelvo/records.h"
+#include "kelvo/time_source.h"
 #include "platform/lock.h"
 
 namespace kelvo {
@@ -56,6 +57,9 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
   std::unique_ptr<OverlayEntry> CreateEntryFromRecord(std::int32_t id, std::uint32_t priority,
                                                       std::int32_t type);
   void MoveTo(OverlayEntry* entry, std::uint32_t priority);
+  // Gives a processor the host's time source, once the host has set one.
+  void HandTimeSource(CKelvoBaseVideoProcessor& processor);
+  std::int32_t SetTimeSource(const void* record);
 
   std::int32_t ApplyLayoutRecord(const void* record);
   std::int32_t ApplyStyledRecord(const void* record);
@@ -74,6 +78,9 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
   ProcessorFactory factory_;
   OverlayList list_;
   DeviceRecord device_{};
+  // PARAM_TIME_SOURCE as the host last set it; every owned processor gets it.
+  KelvoTimeSource time_source_{};
+  bool has_time_source_ = false;
   std::array<std::unique_ptr<CKelvoBaseVideoProcessor>, kSlotCount> slots_;
   std::array<SurfaceInfo, MANAGER_SURFACE_CAPACITY> surfaces_{};
 };

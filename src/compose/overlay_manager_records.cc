@@ -144,6 +144,9 @@ CKelvoBaseVideoProcessor* CKelvoOverlayManager::FillSlot(std::int32_t type) {
       slots_[static_cast<std::size_t>(type - TYPE_TEXT_LONG)];
   if (!slot) {
     slot = factory_.Create(type);
+    if (slot) {
+      HandTimeSource(*slot);
+    }
   }
   return slot.get();
 }

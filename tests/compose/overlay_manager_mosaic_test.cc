@@ -103,6 +103,36 @@ TEST(ManagerWithMosaics, RemovesAMosaicInTheFrameItsTimeRunsOut) {
   EXPECT_EQ(overlays.GetOverlayPriority(1, &priority), RESULT_BAD_ARGUMENT);
 }
 
+std::uint64_t HostTicks(void* context) { return *static_cast<std::uint64_t*>(context); }
+
+// The manager's time source runs its mosaics' display times, for overlays made before and
+// after it was set, whatever the system clock says.
+TEST(ManagerWithMosaics, MosaicsRunOnTheManagersTimeSource) {
+  auto manager = Create(TYPE_MANAGER);
+  manager->SetFrameSize(kWidth, kHeight);
+  IOverlayManager& overlays = *InterfaceOf(*manager);
+  std::uint64_t ticks = 50000;
+  MosaicRegion region{0, 0, 0, 63, 23, 2};
+  ASSERT_EQ(overlays.AddOverlay(1, TYPE_MOSAIC, &region, 1000000), 0);  // on the system clock
+  KelvoTimeSource source{&HostTicks, nullptr, &ticks};
+  ASSERT_EQ(manager->SetParam(PARAM_TIME_SOURCE, &source), 0);
+  ASSERT_EQ(overlays.AddOverlay(1, TYPE_MOSAIC, &region, 3), 0);  // now until 53 s
+  ASSERT_EQ(overlays.AddOverlay(2, TYPE_MOSAIC, &region, 5), 0);  // until 55 s
+  std::uint32_t priority = 0;
+  std::vector<std::uint8_t> frame = RandomFrame(6);
+
+  ticks = 52999;
+  manager->Process(frame.data(), frame.data(), kStride, kStride);
+  EXPECT_EQ(overlays.GetOverlayPriority(1, &priority), 0);
+  ticks = 53000;
+  manager->Process(frame.data(), frame.data(), kStride, kStride);
+  EXPECT_EQ(overlays.GetOverlayPriority(1, &priority), RESULT_BAD_ARGUMENT);
+  EXPECT_EQ(overlays.GetOverlayPriority(2, &priority), 0);
+  ticks = 55000;
+  manager->Process(frame.data(), frame.data(), kStride, kStride);
+  EXPECT_EQ(overlays.GetOverlayPriority(2, &priority), RESULT_BAD_ARGUMENT);
+}
+
 TEST(ManagerWithMosaics, RecordsAddMoveAndRemoveMosaics) {
   TestClock clock(5000000);
   auto manager = Create(TYPE_MANAGER);

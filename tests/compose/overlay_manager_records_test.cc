@@ -284,6 +284,48 @@ TEST_F(ManagerTest, DevicesReachOnlyOverlaysMadeFromRecordsAfterwards) {
   EXPECT_FALSE(fakes_.Find("3")->has_device);
 }
 
+std::uint64_t HostTicks(void* context) { return *static_cast<std::uint64_t*>(context); }
+
+// The time source reaches every overlay the manager owns, and every one it makes later, right
+// after it is made.
+TEST_F(ManagerTest, TheTimeSourceReachesEveryOwnedOverlay) {
+  std::uint64_t ticks = 0;
+  KelvoTimeSource source{&HostTicks, nullptr, &ticks};
+  EXPECT_EQ(manager_->SetParam(PARAM_TIME_SOURCE, nullptr), RESULT_E_POINTER);
+  ASSERT_EQ(AddRecord(1, 0), 0);
+  FakeContent content = Label(10);
+  FixedOverlayRecord fixed{0, TYPE_TIME_LONG, &content, DURATION_ENDLESS, nullptr};
+  ASSERT_EQ(manager_->SetParam(PARAM_FIXED_OVERLAY, &fixed), 0);
+  Calls();
+  EXPECT_EQ(manager_->SetParam(PARAM_TIME_SOURCE, &source), 0);
+  EXPECT_EQ(Calls(), (Names{"1 set TIME_SOURCE", "10 set TIME_SOURCE"}));
+
+  std::int32_t style[2] = {0, 1};
+  OverlayRecord styled = StyledRecord(2, 0, TYPE_TEXT, style);
+  ASSERT_EQ(manager_->SetParam(PARAM_STYLED_OVERLAY, &styled), 0);
+  ASSERT_EQ(Add(3), 0);
+  ASSERT_EQ(manager_->SetOverlayPriority(4, TYPE_TEXT, 0), 0);
+  ASSERT_EQ(manager_->SetOverlayStyle(5, TYPE_TEXT, style), 0);
+  FixedOverlayRecord image{0, TYPE_IMAGE_LONG, nullptr, 0, nullptr};
+  ASSERT_EQ(manager_->GetParam(PARAM_FIXED_OVERLAY, &image), 0);
+  Names made;
+  for (const std::string& line : Calls()) {
+    if (line.find("new type") != std::string::npos ||
+        line.find("TIME_SOURCE") != std::string::npos) {
+      made.push_back(line);
+    }
+  }
+  EXPECT_EQ(made,
+            (Names{"#2 new type 0", "#2 set TIME_SOURCE", "#3 new type 0", "#3 set TIME_SOURCE",
+                   "#4 new type 0", "#4 set TIME_SOURCE", "#5 new type 0", "#5 set TIME_SOURCE",
+                   "#6 new type 536870915", "#6 set TIME_SOURCE"}));
+  EXPECT_EQ(fakes_.live.size(), 7u);
+  for (const FakeProcessor* overlay : fakes_.live) {
+    EXPECT_EQ(overlay->time_source.tickMilliseconds, &HostTicks) << overlay->name();
+    EXPECT_EQ(overlay->time_source.context, &ticks) << overlay->name();
+  }
+}
+
 TEST_F(ManagerTest, BoundsOfAnEmptyListWriteOnlyTheCount) {
   SurfaceInfo sentinel{};
   SurfaceList list{&sentinel, 5};

@@ -20,6 +20,8 @@ std::string CodeName(std::uint32_t code) {
       return "DEVICE";
     case PARAM_STYLE:
       return "STYLE";
+    case PARAM_TIME_SOURCE:
+      return "TIME_SOURCE";
     default:
       return std::to_string(code);
   }
@@ -94,6 +96,9 @@ std::int32_t FakeProcessor::SetParam(std::uint32_t code, void* record) {
     case PARAM_DEVICE:
       device = Read<DeviceRecord>(record);
       has_device = true;
+      break;
+    case PARAM_TIME_SOURCE:
+      time_source = Read<KelvoTimeSource>(record);
       break;
     default:
       break;

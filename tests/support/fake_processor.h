@@ -58,6 +58,7 @@ class FakeProcessor final : public ProcessorImpl<CKelvoBaseVideoProcessor2> {
   std::int32_t style[2] = {0, 0};
   DeviceRecord device{};
   bool has_device = false;
+  KelvoTimeSource time_source{};
   OverlayLayout layout{};
   FrameTiming timing{};
   const FrameTiming* timing_address = nullptr;
