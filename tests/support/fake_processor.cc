@@ -131,6 +131,7 @@ std::int32_t FakeProcessor::GetParam(std::uint32_t code, void* record) {
       return RESULT_OK;
     }
     case PARAM_STYLE:
+      factory_.style_reader = this;
       Log({"get", "STYLE"});
       std::memcpy(record, style, sizeof style);
       return factory_.get_style_result;
@@ -141,6 +142,7 @@ std::int32_t FakeProcessor::GetParam(std::uint32_t code, void* record) {
 
 std::int32_t FakeProcessor::Process(void* /*data*/, void* /*data2*/, std::int32_t /*stride*/,
                                     std::int32_t /*extra*/) {
+  factory_.drawn.push_back(this);
   if (factory_.log_frames) {
     Log({"process"});
   }
@@ -152,6 +154,7 @@ std::int32_t FakeProcessor::Process(void* /*data*/, void* /*data2*/, std::int32_
 
 std::int32_t FakeProcessor::ProcessEx(void* /*data*/, void* /*data2*/, std::int32_t /*stride*/,
                                       std::int32_t /*extra*/, FrameTiming* frame_timing) {
+  factory_.drawn.push_back(this);
   if (factory_.log_frames) {
     Log({"processex",
          frame_timing == nullptr ? std::string("null") : std::to_string(frame_timing->timestamp)});

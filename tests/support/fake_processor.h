@@ -97,6 +97,9 @@ class FakeFactory {
   bool log_frames = true;
 
   std::vector<std::string> log;
+  // The processors in the order they drew, and the last one whose style was read.
+  std::vector<const FakeProcessor*> drawn;
+  const FakeProcessor* style_reader = nullptr;
   std::set<FakeProcessor*> live;
   int made = 0;
 
