@@ -17,6 +17,7 @@
 #include "compose/overlay_manager.h"
 #include "core/processor_impl.h"
 #include "kelvo/kelvo.h"
+#include "ratio_format.h"
 #include "recording_reporter.h"
 
 namespace kelvo::bench {
@@ -122,15 +123,6 @@ void RegisterBenchmarks(std::vector<std::uint8_t>& frame) {
   }
 }
 
-std::string FormatNumber(std::optional<double> value, int decimals) {
-  if (!value) {
-    return "n/a";
-  }
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, *value);
-  return text.data();
-}
-
 void PrintTable(const RecordingReporter& reporter) {
   std::printf(
       "\nManager frame walk against the same overlays called by hand, this run (real time per "
@@ -141,10 +133,9 @@ void PrintTable(const RecordingReporter& reporter) {
     for (const int count : kCounts) {
       const auto by_hand = reporter.Microseconds(BenchmarkName(kind, Caller::kByHand, count));
       const auto managed = reporter.Microseconds(BenchmarkName(kind, Caller::kManager, count));
-      std::optional<double> ratio;
+      const std::optional<double> ratio = Ratio(managed, by_hand);
       std::optional<double> own_ns;
-      if (by_hand && managed && *by_hand > 0) {
-        ratio = *managed / *by_hand;
+      if (by_hand && managed) {
         own_ns = (*managed - *by_hand) * 1000.0;
       }
       std::printf("%-8s %6d %12s %12s %16s %18s\n", kind == Kind::kIdle ? "idle" : "mosaic", count,
