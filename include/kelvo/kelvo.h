@@ -7,6 +7,7 @@
 #include "kelvo/export.h"
 #include "kelvo/lock_object.h"
 #include "kelvo/marquee.h"
+#include "kelvo/marquee_api.h"
 #include "kelvo/overlay_manager.h"
 #include "kelvo/picture_records.h"
 #include "kelvo/processor.h"
