@@ -283,7 +283,9 @@ std::int32_t CKelvoOverlayMarquee::ProcessEx(void* data, void* /*data2*/, std::i
   auto* frame = static_cast<std::uint8_t*>(data);
   text::BlendMarquee(frame, stride, {mask_.data(), mask_width_, mask_height_, mask_width_}, area,
                      text_colors_);
-  if (outline_width_ != 0) {
+  // The outline drawn is the one traced with the mask held: a content set that asks for an
+  // outline but fails to render keeps the earlier mask, which may have none.
+  if (outline_width_ != 0 && !outline_.empty()) {
     text::BlendMarquee(frame, stride, {outline_.data(), mask_width_, mask_height_, mask_width_},
                        area, outline_colors_);
   }

@@ -208,6 +208,18 @@ TEST_F(MarqueeOverlay, AFailedContextKeepsTheOldMaskAndAFailedReadDropsIt) {
   EXPECT_EQ(Duration(), 0);
 }
 
+TEST_F(MarqueeOverlay, AFailedContentAskingForAnOutlineKeepsTheOldMaskWithoutOne) {
+  ASSERT_EQ(SetContent(), 0);  // no outline
+  Show();
+  const WideString empty;
+  content_.text = empty.c_str();  // measures 0 x 0: refused before a new mask is made
+  content_.outlineWidth = 2;
+  EXPECT_EQ(SetContent(), -7);
+  const auto frame = Frame(0);
+  EXPECT_EQ(Luma(frame, 11, 5), 255);  // the old text, still without an outline
+  EXPECT_EQ(Luma(frame, 10, 5), 16);
+}
+
 TEST_F(MarqueeOverlay, AnOlderVersionResetsTheClipButKeepsTransparencyAndSlope) {
   content_.clipLeft = 13;  // made even: 12
   content_.clipRight = 20;
