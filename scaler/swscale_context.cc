@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 extern "C" {
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -11,6 +14,27 @@ namespace kelvo::scaler {
 namespace {
 
 std::size_t BytesPerPixel(AVPixelFormat format) { return format == AV_PIX_FMT_YUYV422 ? 2 : 1; }
+
+// Sizes the buffer to bytes zeros; false, with the buffer empty, when memory runs out.
+bool Allocate(std::vector<std::uint8_t>& buffer, std::size_t bytes) {
+  try {
+    buffer.assign(bytes, 0);
+    return true;
+  } catch (const std::bad_alloc&) {
+    buffer.clear();
+    return false;
+  }
+}
+
+// qnscaler.dll links its own copy of libavutil, whose notices would go to the host's standard
+// error; nothing else uses that copy, so it is silenced. On Linux libavutil is the system's,
+// shared with the host, and its log settings stay the host's.
+void SilencePrivateLog() {
+#if defined(_WIN32)
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+#endif
+}
 
 }  // namespace
 
@@ -23,6 +47,7 @@ bool SwscaleContext::Prepare(const ScaleSizes& sizes, AVPixelFormat format) {
     return true;
   }
   Reset();
+  SilencePrivateLog();
   context_.reset(sws_getContext(sizes.source_width, sizes.source_height, format, sizes.output_width,
                                 sizes.output_height, format, Flags(), nullptr, nullptr, nullptr));
   if (context_ == nullptr) {
@@ -37,7 +62,11 @@ bool SwscaleContext::Prepare(const ScaleSizes& sizes, AVPixelFormat format) {
   const std::size_t rows_for_overshoot = (kOvershoot + source_row_bytes_ - 1) / source_row_bytes_;
   tail_rows_ = static_cast<std::int32_t>(
       std::min<std::size_t>(rows_for_overshoot, static_cast<std::size_t>(sizes.source_height)));
-  source_tail_.assign(padded_row_bytes_ * static_cast<std::size_t>(tail_rows_) + kOvershoot, 0);
+  if (!Allocate(source_tail_,
+                padded_row_bytes_ * static_cast<std::size_t>(tail_rows_) + kOvershoot)) {
+    Reset();
+    return false;
+  }
   return true;
 }
 
@@ -63,9 +92,10 @@ bool SwscaleContext::Scale(const std::uint8_t* source, std::int32_t source_strid
     return false;
   }
   const bool straight = WritesStraight(destination_stride);
-  if (!straight && output_copy_.empty()) {
-    output_copy_.assign(
-        padded_row_bytes_ * static_cast<std::size_t>(sizes_.output_height) + kOvershoot, 0);
+  if (!straight && output_copy_.empty() &&
+      !Allocate(output_copy_,
+                padded_row_bytes_ * static_cast<std::size_t>(sizes_.output_height) + kOvershoot)) {
+    return false;
   }
   std::uint8_t* const destinations[4] = {straight ? destination : output_copy_.data(), nullptr,
                                          nullptr, nullptr};

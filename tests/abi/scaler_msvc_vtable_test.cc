@@ -1,10 +1,14 @@
 // Calls every slot of a scaler the way a host built with MSVC does: through the object's
 // table of function pointers, the object's address passed first, slot 0 being the scalar
 // deleting destructor.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "abi/msvc_processor_table.h"
@@ -108,6 +112,41 @@ TEST_F(MsvcScalerHost, DeletingDestructorFreesTheScaler) {
   }
   const std::size_t after = HeapBytesInUse();
   EXPECT_LT(after, before + 1024 * 1024) << before << " -> " << after;
+}
+
+// qnscaler.dll carries its own libswscale, whose messages would reach the host's standard
+// error; a 4 x 4 to 8 x 8 scaling is one that makes libswscale print a notice.
+TEST_F(MsvcScalerHost, WritesNothingToStandardError) {
+  const std::string path = testing::TempDir() + "scaler_stderr.txt";
+  std::fflush(stderr);
+  const int saved = _dup(2);
+  ASSERT_GE(saved, 0);
+  const int file = _open(path.c_str(), _O_CREAT | _O_TRUNC | _O_WRONLY, _S_IREAD | _S_IWRITE);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(_dup2(file, 2), 0);
+
+  void* scaler = create_();
+  const MsvcProcessorTable& table = Table(scaler);
+  table.set_frame_size(scaler, 4, 4);
+  std::int32_t output_size[6] = {8, 8, 8, 8, 8, 8};
+  table.set_param(scaler, SCALER_PARAM_OUTPUT_SIZE, output_size);
+  std::vector<std::uint8_t> frame(2 * 4 * 4, 128);
+  std::vector<std::uint8_t> output(2 * 8 * 8);
+  const std::int32_t result = table.process(scaler, frame.data(), output.data(), 8, 16);
+  table.destructor(scaler, 1);
+
+  std::fflush(stderr);
+  _dup2(saved, 2);
+  _close(saved);
+  _close(file);
+  EXPECT_EQ(result, 0);
+  std::FILE* written = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(written, nullptr);
+  std::string text(256, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), written));
+  std::fclose(written);
+  std::remove(path.c_str());
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace
