@@ -6,38 +6,15 @@
 #include <cstdint>
 
 #include "kelvo/font.h"
-
-// Font size selectors of OverlayLayout.fontSize and TextStyle.fontSize.
-inline constexpr std::int32_t FONT_SMALL = 0x20000000;
-inline constexpr std::int32_t FONT_LARGE = 0x20000001;
+#include "kelvo/time_source.h"
 
 // Clock flags: the clock's PARAM_CONTENT and CountdownContent.clockFlags.
 inline constexpr std::int32_t TIME_SHOW_DATE = 1;
 inline constexpr std::int32_t TIME_12_HOUR = 2;
 
-// Rendering status returned by Process of the clock and the countdown.
-inline constexpr std::uint32_t RENDER_OK = 0;
-inline constexpr std::uint32_t RENDER_NO_DC = 0xF0000001u;
-inline constexpr std::uint32_t RENDER_NO_BITMAP = 0xF0000002u;
-inline constexpr std::uint32_t RENDER_NO_MEMORY = 0xF0000003u;
-inline constexpr std::uint32_t RENDER_READ_FAILED = 0xF0000004u;
-inline constexpr std::uint32_t RENDER_DRAW_FAILED = 0xF0000005u;
-
-// Local date and time, laid out like the Windows SYSTEMTIME.
-struct KelvoSystemTime {
-  std::uint16_t wYear;
-  std::uint16_t wMonth;
-  std::uint16_t wDayOfWeek;
-  std::uint16_t wDay;
-  std::uint16_t wHour;
-  std::uint16_t wMinute;
-  std::uint16_t wSecond;
-  std::uint16_t wMilliseconds;
-};
-
 // One period of a countdown: it begins at the local time start and lasts seconds.
 struct CountdownEntry {
-  KelvoSystemTime start;
+  KelvoLocalTime start;
   std::uint32_t seconds;
 };
 
@@ -67,16 +44,6 @@ struct TextStyle {
 };
 
 inline constexpr std::uint32_t kCountdownMostEntries = 100;
-
-static_assert(sizeof(KelvoSystemTime) == 16);
-static_assert(offsetof(KelvoSystemTime, wYear) == 0);
-static_assert(offsetof(KelvoSystemTime, wMonth) == 2);
-static_assert(offsetof(KelvoSystemTime, wDayOfWeek) == 4);
-static_assert(offsetof(KelvoSystemTime, wDay) == 6);
-static_assert(offsetof(KelvoSystemTime, wHour) == 8);
-static_assert(offsetof(KelvoSystemTime, wMinute) == 10);
-static_assert(offsetof(KelvoSystemTime, wSecond) == 12);
-static_assert(offsetof(KelvoSystemTime, wMilliseconds) == 14);
 
 static_assert(sizeof(CountdownEntry) == 20);
 static_assert(offsetof(CountdownEntry, start) == 0);

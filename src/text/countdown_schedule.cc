@@ -9,9 +9,9 @@
 namespace kelvo::text {
 namespace {
 
-platform::LocalTime ToLocalTime(const KelvoSystemTime& time) {
-  return platform::LocalTime{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
-                             time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
+platform::LocalTime ToLocalTime(const KelvoLocalTime& time) {
+  return platform::LocalTime{time.year, time.month,  time.dayOfWeek, time.day,
+                             time.hour, time.minute, time.second,    time.milliseconds};
 }
 
 constexpr std::int64_t kMillisecondsPerHour = 3600000;

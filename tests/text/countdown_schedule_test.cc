@@ -11,19 +11,19 @@
 namespace kelvo::text {
 namespace {
 
-constexpr KelvoSystemTime kStart{2016, 4, 1, 11, 9, 3, 7, 0};
+constexpr KelvoLocalTime kStart{2016, 4, 1, 11, 9, 3, 7, 0};
 
 // Milliseconds of kStart, from the conversion the schedule itself uses.
 std::int64_t StartMs() {
-  return *LocalTimeMilliseconds(platform::LocalTime{kStart.wYear, kStart.wMonth, kStart.wDayOfWeek,
-                                                    kStart.wDay, kStart.wHour, kStart.wMinute,
-                                                    kStart.wSecond, kStart.wMilliseconds});
+  return *LocalTimeMilliseconds(platform::LocalTime{kStart.year, kStart.month, kStart.dayOfWeek,
+                                                    kStart.day, kStart.hour, kStart.minute,
+                                                    kStart.second, kStart.milliseconds});
 }
 
 // An entry starting the given whole minutes after kStart (minutes below 50).
 CountdownEntry EntryAt(int minutes_after, std::uint32_t seconds) {
   CountdownEntry entry{kStart, seconds};
-  entry.start.wMinute = static_cast<std::uint16_t>(kStart.wMinute + minutes_after);
+  entry.start.minute = static_cast<std::uint16_t>(kStart.minute + minutes_after);
   return entry;
 }
 
@@ -53,7 +53,7 @@ TEST(CountdownSchedule, NinetySecondsCountDownToZeroAndStayThere) {
 TEST(CountdownSchedule, AnEntryAnHourAheadShowsZerosUntilItBegins) {
   CountdownSchedule schedule;
   std::vector<CountdownEntry> ahead = {EntryAt(0, 600)};
-  ahead[0].start.wHour = static_cast<std::uint16_t>(kStart.wHour + 1);
+  ahead[0].start.hour = static_cast<std::uint16_t>(kStart.hour + 1);
   schedule.Replace(ahead);
   const std::int64_t s = StartMs();
   EXPECT_EQ(Line(schedule.Advance(s)), "00:00:00 ");
@@ -66,7 +66,7 @@ TEST(CountdownSchedule, AnEntryAnHourAheadShowsZerosUntilItBegins) {
 TEST(CountdownSchedule, BackToBackEntriesTakeOverAtTheNextTick) {
   CountdownSchedule schedule;
   CountdownEntry second = EntryAt(1, 60);
-  second.start.wSecond = static_cast<std::uint16_t>(kStart.wSecond + 30);  // 90 s after kStart
+  second.start.second = static_cast<std::uint16_t>(kStart.second + 30);  // 90 s after kStart
   const std::vector<CountdownEntry> entries = {EntryAt(0, 90), second};
   schedule.Replace(entries);
   const std::int64_t s = StartMs();
@@ -137,7 +137,7 @@ TEST(CountdownSchedule, KeepsAtMostOneHundredEntries) {
   std::vector<CountdownEntry> entries;
   for (int i = 0; i < 150; ++i) {
     CountdownEntry entry = EntryAt(0, 1);
-    entry.start.wYear = static_cast<std::uint16_t>(2017 + i);
+    entry.start.year = static_cast<std::uint16_t>(2017 + i);
     entries.push_back(entry);
   }
   CountdownSchedule schedule;
@@ -150,10 +150,10 @@ TEST(CountdownSchedule, KeepsAtMostOneHundredEntries) {
 
 TEST(CountdownSchedule, EntriesWithoutAValidStartAreDropped) {
   CountdownEntry bad = EntryAt(0, 600);
-  bad.start.wMonth = 13;
+  bad.start.month = 13;
   CountdownEntry february = EntryAt(0, 600);
-  february.start.wMonth = 2;
-  february.start.wDay = 30;
+  february.start.month = 2;
+  february.start.day = 30;
   const std::vector<CountdownEntry> entries = {bad, february, EntryAt(0, 90)};
   CountdownSchedule schedule;
   schedule.Replace(entries);
