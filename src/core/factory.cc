@@ -4,7 +4,10 @@
 #include "compose/overlay_manager.h"
 #include "kelvo/codes.h"
 #include "kelvo/processor.h"
+#include "text/clock_overlay.h"
+#include "text/countdown_overlay.h"
 #include "text/marquee_overlay.h"
+#include "text/text_overlay.h"
 #include "video/mosaic_overlay.h"
 
 extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t* type) {
@@ -19,18 +22,21 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
       return new (std::nothrow) kelvo::CKelvoOverlayMarquee();
     case TYPE_MANAGER:
       return new (std::nothrow) kelvo::CKelvoOverlayManager();
-    // Known codes whose classes this build does not provide yet.
     case TYPE_TEXT:
     case TYPE_TEXT_LONG:
+      return new (std::nothrow) kelvo::text::CKelvoOverlayText();
     case TYPE_TIME:
     case TYPE_TIME_LONG:
+      return new (std::nothrow) kelvo::text::CKelvoOverlayTime();
+    case TYPE_COUNTDOWN:
+    case TYPE_COUNTDOWN_LONG:
+      return new (std::nothrow) kelvo::text::CKelvoOverlayCountDown();
+    // Known codes whose classes this build does not provide yet.
     case TYPE_IMAGE:
     case TYPE_IMAGE_LONG:
     case TYPE_SINGLE_VIDEO:
     case TYPE_DC:
     case TYPE_DC_LONG:
-    case TYPE_COUNTDOWN:
-    case TYPE_COUNTDOWN_LONG:
     case TYPE_VIDEO_MIXER:
     default:
       return nullptr;

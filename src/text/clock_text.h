@@ -13,6 +13,11 @@ namespace kelvo::text {
 // TIME_12_HOUR, preceded by "YYYY/MM/DD " with TIME_SHOW_DATE. Other flag bits are ignored.
 std::string ClockText(const platform::LocalTime& time, std::int32_t flags);
 
+// True when the two times show the same hour, minute and second.
+inline bool SameSecond(const platform::LocalTime& a, const platform::LocalTime& b) {
+  return a.hour == b.hour && a.minute == b.minute && a.second == b.second;
+}
+
 // The countdown line: "HH:MM:SS " (with its trailing space); 99:59:59 from 100 hours on.
 std::string CountdownLineText(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
 
