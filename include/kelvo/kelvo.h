@@ -13,6 +13,7 @@
 #include "kelvo/processor.h"
 #include "kelvo/records.h"
 #include "kelvo/surface.h"
+#include "kelvo/text_records.h"
 #include "kelvo/time_source.h"
 #include "kelvo/video_records.h"
 #include "kelvo/wide_char.h"

@@ -34,7 +34,6 @@ class TextOverlayBase : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   // contexts that fail on demand. The factory must outlive the overlay's renderings.
   void SetCanvasFactory(platform::TextCanvasFactory* factory);
 
- protected:
   // How an overlay departs from the common behaviour.
   struct Traits {
     bool keeps_canvas = false;         // clock, countdown: context and bitmap kept
@@ -44,6 +43,7 @@ class TextOverlayBase : public ProcessorImpl<CKelvoBaseVideoProcessor> {
     std::uint32_t transparency = 100;  // default transparency
   };
 
+ protected:
   explicit TextOverlayBase(const Traits& traits);
 
   // PARAM_CONTENT, under the lock; record is not null.

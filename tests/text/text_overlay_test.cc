@@ -1,0 +1,107 @@
+#include "text/text_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/fake_text_canvas.h"
+
+namespace kelvo::text {
+namespace {
+
+using kelvo::testing::FakeTextCanvasFactory;
+
+std::vector<KelvoWideChar> Units(std::size_t count, KelvoWideChar unit, bool terminated) {
+  std::vector<KelvoWideChar> units(count, unit);
+  if (terminated) {
+    units.push_back(0);
+  }
+  return units;
+}
+
+class TextOverlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    text_.SetCanvasFactory(&canvases_);
+    text_.SetFrameSize(640, 480);
+  }
+  std::int32_t SetText(const std::vector<KelvoWideChar>& units) {
+    return text_.SetParam(PARAM_CONTENT, const_cast<KelvoWideChar*>(units.data()));
+  }
+
+  FakeTextCanvasFactory canvases_;
+  CKelvoOverlayText text_;
+};
+
+TEST_F(TextOverlay, DrawsTheTextWithATrailingSpaceAtTheMargin) {
+  EXPECT_EQ(canvases_.state.draws.back().text, u"Quenlo! ");  // the default, at SetFrameSize
+  const std::vector<KelvoWideChar> hello = {'H', 'i', 0};
+  EXPECT_EQ(SetText(hello), 0);
+  const auto& draw = canvases_.state.draws.back();
+  EXPECT_EQ(draw.text, u"Hi ");
+  EXPECT_FALSE(draw.narrow);
+  // cx 14: W = 26 rounded down to 24, M = 5.
+  EXPECT_EQ(draw.x, 5);
+  EXPECT_EQ(canvases_.state.bitmap_width, 24);
+  EXPECT_EQ(canvases_.state.contexts_alive, 0);  // context and bitmap made for each rendering
+}
+
+TEST_F(TextOverlay, LongTextsAreCutTo259Units) {
+  struct Case {
+    std::size_t length;
+    bool terminated;
+    std::size_t stored;
+  };
+  const Case cases[] = {{0, true, 0},      {259, true, 259},  {260, true, 259},
+                        {300, true, 259},  {260, false, 259}, {1000, true, 259}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetText(Units(c.length, 'x', c.terminated)), 0) << c.length;
+    EXPECT_EQ(text_.text().size(), c.stored) << c.length;
+    EXPECT_EQ(canvases_.state.draws.back().text.size(), c.stored + 1) << c.length;
+  }
+}
+
+TEST_F(TextOverlay, ACutKeepsNoHalfOfASurrogatePair) {
+  std::vector<KelvoWideChar> units = Units(258, 'x', false);
+  units.push_back(0xD83D);  // the pair U+1F600 across the cut
+  units.push_back(0xDE00);
+  units.push_back(0);
+  EXPECT_EQ(SetText(units), 0);
+  EXPECT_EQ(text_.text().size(), 258u);
+  // An unpaired surrogate that is not cut stays as given.
+  const std::vector<KelvoWideChar> lone = {'a', 0xD800, 'b', 0xDC00, 0};
+  EXPECT_EQ(SetText(lone), 0);
+  EXPECT_EQ(text_.text(), platform::WideText(lone.data(), 4));
+}
+
+TEST_F(TextOverlay, AFailedRenderingKeepsTheNewText) {
+  canvases_.state.fail_draw = true;
+  const std::vector<KelvoWideChar> hello = {'H', 'i', 0};
+  EXPECT_EQ(SetText(hello), 1);
+  EXPECT_EQ(text_.text(), platform::WideText(hello.data(), 2));
+  EXPECT_EQ(canvases_.state.contexts_alive, 0);
+  std::vector<std::uint8_t> frame(640 * 480 * 2);
+  EXPECT_EQ(text_.Process(frame.data(), nullptr, 1280, 0), 0);
+  canvases_.state.fail_draw = false;
+  text_.SetFrameSize(320, 240);
+  EXPECT_EQ(canvases_.state.draws.back().text, u"Hi ");
+}
+
+TEST_F(TextOverlay, ContentBeforeAnyFrameSizeRendersButPlacesNothing) {
+  FakeTextCanvasFactory canvases;
+  CKelvoOverlayText text;
+  text.SetCanvasFactory(&canvases);
+  const std::vector<KelvoWideChar> hello = {'H', 'i', 0};
+  EXPECT_EQ(text.SetParam(PARAM_CONTENT, const_cast<KelvoWideChar*>(hello.data())), 0);
+  EXPECT_EQ(canvases.state.fonts_selected.back(), nullptr);  // the context's default font
+  BoundsRecord bounds{};
+  text.GetParam(PARAM_BOUNDS, &bounds);
+  EXPECT_EQ(bounds.surfaceInfo->target.right, 0);
+  text.SetFrameSize(640, 480);
+  EXPECT_NE(canvases.state.fonts_selected.back(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvo::text
