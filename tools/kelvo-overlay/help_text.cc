@@ -47,6 +47,25 @@ Overlays (each option adds one; repeat them for more):
                       24 or 32 pixels for LEVEL 1 to 5. LEFT and RIGHT widen to whole pixel
                       pairs; parts outside the frame are left out. Shown for SECONDS of
                       video from the start, or for good with -1 (the default).
+                      real time from the start, or for good with -1 (the default).
+  --text KEY=VALUE,...,text=TEXT
+                      a line of text (UTF-8, at most 259 UTF-16 units); text= comes last
+                      and takes the rest of the value, commas included
+  --clock KEY=VALUE,...
+                      the local time; date=yes puts the date before it, hours=12 gives
+                      12-hour time with AM or PM
+  --countdown KEY=VALUE,...
+                      the time left in a schedule of periods, under a clock line:
+                      period=START+SECONDS (repeatable, at most 100; START is now, HH:MM:SS
+                      today or YYYY-MM-DDTHH:MM:SS, local time), clock=no drops the clock
+                      line, line=left|center|right places the countdown under it, date=
+                      and hours= as for --clock
+                      Settings of all three: x=, y= the anchor point (y the top row;
+                      default 16,16), anchor=left|center|right (what x is), color=RRGGBB
+                      (default ffffff), transparency=0..100 of the box behind the text
+                      (text 50, clock and countdown 100: no box), size=small|large (from
+                      the frame width), font=FACE and height=PIXELS for a font of its own,
+                      seconds=N or -1 (default) as for --mosaic.
 
 Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name
@@ -101,6 +120,12 @@ Examples:
       the test pattern with a mosaic of 16-pixel blocks, as a video and one frame
   kelvo-overlay -i input.mkv --mosaic 0,0,319,179,5,10 -o output.mp4
       pixelates the top-left corner of a video for its first 10 seconds
+  kelvo-overlay --text "x=40,y=600,size=large,color=ffcc00,text=Live, from Kelvo" -o text.mp4
+      a line of yellow text on a half-transparent box
+  kelvo-overlay --clock x=1260,y=16,anchor=right,date=yes,hours=12 -o clock.mp4
+      the date and 12-hour time in the top-right corner
+  kelvo-overlay --countdown x=16,y=16,transparency=40,period=now+90,line=center -o cd.mp4
+      90 seconds counting down from the start, under the local time
   ffmpeg -i in.mp4 -f rawvideo -pix_fmt yuyv422 - |
     kelvo-overlay -i - --size 1920x1080 --fps 30 --mosaic 800,400,1119,679,4 -o - |
     ffplay -f rawvideo -pixel_format yuyv422 -video_size 1920x1080 -

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "terminal_text.h"
+#include "text_options.h"
 
 namespace kelvo_overlay {
 namespace {
@@ -35,6 +36,10 @@ enum class OptionId {
   kRealtime,
   kNoAudio,
   kMosaic
+  kMosaic,
+  kText,
+  kClock,
+  kCountdown
 };
 
 struct OptionInfo {
@@ -67,6 +72,9 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kRealtime, "--realtime", "", 0, true, ""},
     OptionInfo{OptionId::kNoAudio, "--no-audio", "", 0, true, ""},
     OptionInfo{OptionId::kMosaic, "--mosaic", "", 1, true, "LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]"},
+    OptionInfo{OptionId::kText, "--text", "", 1, true, "KEY=VALUE,...,text=TEXT"},
+    OptionInfo{OptionId::kClock, "--clock", "", 1, true, "KEY=VALUE,..."},
+    OptionInfo{OptionId::kCountdown, "--countdown", "", 1, true, "KEY=VALUE,..."},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -462,6 +470,24 @@ class Parser {
         MosaicRequest mosaic;
         error = ParseMosaic(values[0], mosaic);
         options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), mosaic});
+        break;
+      }
+      case OptionId::kText: {
+        TextRequest text;
+        error = ParseTextRequest(values[0], text);
+        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), text});
+        break;
+      }
+      case OptionId::kClock: {
+        ClockRequest clock;
+        error = ParseClockRequest(values[0], clock);
+        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), clock});
+        break;
+      }
+      case OptionId::kCountdown: {
+        CountdownRequest countdown;
+        error = ParseCountdownRequest(values[0], countdown);
+        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), countdown});
         break;
       }
     }

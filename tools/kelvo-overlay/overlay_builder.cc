@@ -1,7 +1,10 @@
 #include "overlay_builder.h"
 
+#include <ctime>
 #include <string>
 #include <variant>
+
+#include "text_overlay_builder.h"
 
 #include "tool_error.h"
 
@@ -36,6 +39,16 @@ class Builder {
     std::int32_t seconds = mosaic.seconds;
     RequireAccepted(processor->SetParam(PARAM_DURATION, &seconds), argument_, "display time");
     return processor;
+  }
+
+  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const TextRequest& text) const {
+    return BuildText(text, argument_, frame_);
+  }
+  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const ClockRequest& clock) const {
+    return BuildClock(clock, argument_, frame_);
+  }
+  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const CountdownRequest& countdown) const {
+    return BuildCountdown(countdown, argument_, frame_, std::time(nullptr));
   }
 
  private:

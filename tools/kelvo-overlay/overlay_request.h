@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kelvo_overlay {
 
@@ -23,10 +24,68 @@ struct MosaicRequest {
   bool operator==(const MosaicRequest&) const = default;
 };
 
+// Settings shared by --text, --clock and --countdown (KEY=VALUE items).
+struct TextLook {
+  std::int32_t x = 16;
+  std::int32_t y = 16;
+  std::int32_t anchor = 0x20000001;      // ANCHOR_LEFT, ANCHOR_CENTER or ANCHOR_RIGHT
+  std::uint32_t color = 0xFFFFFF;        // COLORREF, 0x00BBGGRR
+  std::int32_t transparency = -1;        // 0 to 100; -1 keeps the overlay's default
+  std::int32_t font_size = 0x20000000;   // FONT_SMALL or FONT_LARGE
+  std::string font_face;                 // UTF-8; with font_height, a font of its own
+  std::int32_t font_height = 0;          // pixels of the character height; 0: none given
+  std::int32_t seconds = -1;
+
+  bool operator==(const TextLook&) const = default;
+};
+
+// --text KEY=VALUE,...,text=TEXT: a line of static text, UTF-16 as the library takes it.
+struct TextRequest {
+  TextLook look;
+  std::u16string text;
+
+  bool operator==(const TextRequest&) const = default;
+};
+
+// --clock KEY=VALUE,...: the local time, with date=yes and hours=12 as it asks.
+struct ClockRequest {
+  TextLook look;
+  std::int32_t flags = 0;  // TIME_SHOW_DATE 1, TIME_12_HOUR 2
+
+  bool operator==(const ClockRequest&) const = default;
+};
+
+// One period of a countdown: a local start (today's date when none is given, or the moment
+// the overlay is made for "now") and a length.
+struct CountdownPeriod {
+  bool now = false;
+  bool dated = false;
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  std::int32_t minute = 0;
+  std::int32_t second = 0;
+  std::uint32_t seconds = 0;
+
+  bool operator==(const CountdownPeriod&) const = default;
+};
+
+// --countdown KEY=VALUE,...: the time left in a schedule of periods.
+struct CountdownRequest {
+  TextLook look;
+  std::int32_t flags = 0;
+  bool show_clock = true;
+  std::int32_t line_anchor = 0x20000001;
+  std::vector<CountdownPeriod> periods;
+
+  bool operator==(const CountdownRequest&) const = default;
+};
+
 struct OverlayRequest {
   // The option as given, e.g. "--mosaic 0,0,99,99,3", to name the overlay in messages.
   std::string argument;
-  std::variant<MosaicRequest> parameters;
+  std::variant<MosaicRequest, TextRequest, ClockRequest, CountdownRequest> parameters;
 
   bool operator==(const OverlayRequest&) const = default;
 };

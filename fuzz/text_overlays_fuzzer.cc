@@ -1,0 +1,216 @@
+// Drives the static text, clock and countdown overlays with sequences of calls: frame sizes,
+// layout and style records of any content, texts of any length and content (unpaired
+// surrogates, control characters, no terminator within 260 units), schedules, devices, time
+// moving on, and frames of any size and stride. Buffers are exactly as large as the calls
+// describe, so AddressSanitizer reports any byte read or written outside them; the padding
+// between frame rows must come back untouched.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "kelvo/kelvo.h"
+
+namespace {
+
+using kelvo_fuzz::FuzzInput;
+
+struct FuzzTime {
+  std::uint64_t ticks = 1000000;
+  KelvoLocalTime local{2016, 4, 1, 11, 9, 3, 7, 0};
+};
+
+std::uint64_t FuzzTicks(void* context) { return static_cast<FuzzTime*>(context)->ticks; }
+void FuzzLocalTime(void* context, KelvoLocalTime* time) {
+  *time = static_cast<FuzzTime*>(context)->local;
+}
+
+// A string of exactly its units: with or without a terminator, long or short, with
+// surrogates and control characters among ordinary letters.
+std::vector<KelvoWideChar> Text(FuzzInput& input) {
+  const int kind = input.Small(3);
+  const std::size_t length = kind == 0 ? 260 + input.Small(40) : input.Small(kind == 1 ? 8 : 300);
+  std::vector<KelvoWideChar> text(length);
+  for (KelvoWideChar& unit : text) {
+    const int pick = input.Small(7);
+    unit = static_cast<KelvoWideChar>(pick == 0   ? 0xD800 + input.Small(0x7FF)
+                                      : pick == 1 ? input.Small(31)
+                                      : pick == 2 ? input.Int32() & 0xFFFF
+                                                  : 'A' + input.Small(57));
+    if (unit == 0) {
+      unit = 'z';
+    }
+  }
+  // The overlay reads at most 260 units: a shorter string must end in a terminator.
+  if (length < 260 || input.Small(1) != 0) {
+    text.push_back(0);
+  }
+  return text;
+}
+
+KelvoLocalTime Time(FuzzInput& input, const KelvoLocalTime& near) {
+  KelvoLocalTime time = near;
+  if (input.Small(3) == 0) {
+    input.Fill(&time, sizeof time);  // any fields, valid or not
+  } else {
+    time.minute = static_cast<std::uint16_t>(input.Small(59));
+    time.second = static_cast<std::uint16_t>(input.Small(59));
+  }
+  return time;
+}
+
+void SetContent(FuzzInput& input, CKelvoBaseVideoProcessor& overlay, std::int32_t type,
+                const FuzzTime& time) {
+  if (type == TYPE_TEXT) {
+    std::vector<KelvoWideChar> text = Text(input);
+    overlay.SetParam(PARAM_CONTENT, text.data());
+  } else if (type == TYPE_TIME) {
+    std::int32_t flags = input.Int32();
+    overlay.SetParam(PARAM_CONTENT, &flags);
+  } else {
+    CountdownContent content{};
+    input.Fill(&content, offsetof(CountdownContent, entries));
+    const std::uint32_t wanted = content.count % 130u;
+    content.count = wanted;
+    std::vector<CountdownEntry> entries(wanted < 100u ? wanted : 100u);
+    for (CountdownEntry& entry : entries) {
+      entry.start = Time(input, time.local);
+      entry.seconds = input.Small(1) != 0 ? static_cast<std::uint32_t>(input.Int32())
+                                          : static_cast<std::uint32_t>(input.Small(120));
+    }
+    content.entries = entries.empty() ? nullptr : entries.data();
+    overlay.SetParam(PARAM_CONTENT, &content);
+  }
+}
+
+void RunFrame(FuzzInput& input, CKelvoBaseVideoProcessor& overlay, std::int32_t width,
+              std::int32_t height) {
+  if (width < 0 || height < 0 || width > 400 || height > 200) {
+    overlay.Process(nullptr, nullptr, 0, 0);
+    return;
+  }
+  const int padding = input.Small(9);
+  if (width == 0 || height == 0) {
+    width = width == 0 ? input.Small(64) : width;
+    height = height == 0 ? input.Small(2) : height;
+  }
+  const std::int32_t stride = 2 * width + padding;
+  const std::size_t bytes =
+      height > 0 ? static_cast<std::size_t>(stride) * (height - 1) + 2 * width : 0;
+  std::vector<std::uint8_t> frame(bytes);
+  for (std::size_t i = 0; i < bytes; ++i) {
+    frame[i] = static_cast<std::uint8_t>(i * 131 + 7);
+  }
+  const std::vector<std::uint8_t> original = frame;
+  overlay.Process(frame.empty() ? nullptr : frame.data(), nullptr, stride, 0);
+  for (int y = 0; padding > 0 && y + 1 < height; ++y) {
+    const std::size_t pad = static_cast<std::size_t>(y) * stride + 2 * width;
+    if (std::memcmp(frame.data() + pad, original.data() + pad, static_cast<std::size_t>(padding)) !=
+        0) {
+      std::abort();
+    }
+  }
+}
+
+struct FontDeleter {
+  void operator()(KelvoFont* font) const { KelvoDeleteFont(font); }
+};
+struct DeviceDeleter {
+  void operator()(KelvoMemorySurfaceDevice* device) const {
+    KelvoDestroyMemorySurfaceDevice(device);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput input(data, size);
+  constexpr std::int32_t kTypes[] = {TYPE_TEXT, TYPE_TIME, TYPE_COUNTDOWN};
+  std::int32_t type = kTypes[input.Small(2)];
+  std::int32_t code = type;
+  std::unique_ptr<CKelvoBaseVideoProcessor> overlay(CreateVideoProcessor(&code));
+  if (!overlay) {
+    std::abort();
+  }
+  FuzzTime time;
+  KelvoTimeSource source{&FuzzTicks, &FuzzLocalTime, &time};
+  overlay->SetParam(PARAM_TIME_SOURCE, &source);
+  KelvoLogFont description{};
+  description.lfHeight = -12;
+  description.lfCharSet = KELVO_DEFAULT_CHARSET;
+  const std::unique_ptr<KelvoFont, FontDeleter> font(KelvoCreateFont(&description));
+  const std::unique_ptr<KelvoMemorySurfaceDevice, DeviceDeleter> device(
+      KelvoCreateMemorySurfaceDevice());
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  for (int call = 0; call < 48 && !input.empty(); ++call) {
+    switch (input.Small(9)) {
+      case 0: {
+        const int kind = input.Small(4);
+        width = kind == 0 ? input.Int32() : kind == 1 ? 0 : input.Small(400);
+        height = kind == 0 ? input.Int32() : input.Small(200);
+        overlay->SetFrameSize(width, height);
+        break;
+      }
+      case 1:
+        SetContent(input, *overlay, type, time);
+        break;
+      case 2: {
+        OverlayLayout layout{input.Small(1), input.Small(3) != 0 ? 0x20000000 + input.Small(1)
+                                                                 : input.Int32(),
+                             input.Int32(), input.Int32(), input.Coordinate(), input.Coordinate(),
+                             input.Small(3) != 0 ? 0x20000001 + input.Small(2) : input.Int32()};
+        overlay->SetParam(PARAM_LAYOUT, &layout);
+        break;
+      }
+      case 3: {
+        TextStyle style{};
+        input.Fill(&style, offsetof(TextStyle, font));
+        if (input.Small(2) != 0) {
+          style.fontSize = 0x20000000 + input.Small(1);
+          style.anchor = 0x20000001 + input.Small(2);
+        }
+        style.font = input.Small(1) != 0 ? font.get() : nullptr;
+        overlay->SetParam(PARAM_STYLE, &style);
+        break;
+      }
+      case 4: {
+        std::int32_t seconds = input.Small(3) == 0 ? input.Int32() : input.Small(4) - 1;
+        overlay->SetParam(PARAM_DURATION, &seconds);
+        break;
+      }
+      case 5: {
+        DeviceRecord record{};
+        if (device && input.Small(1) != 0) {
+          record = DeviceRecord{device->d3dDevice, device->hdDevice, input.Int32()};
+        }
+        overlay->SetParam(PARAM_DEVICE, &record);
+        break;
+      }
+      case 6: {
+        // Codes whose records carry no pointers, set or read with a record large enough for
+        // any record of the library.
+        std::uint8_t record[256];
+        input.Fill(record, sizeof record);
+        const std::uint32_t any = 0x20000000u + static_cast<std::uint32_t>(input.Small(16));
+        if (input.Small(1) != 0) {
+          overlay->GetParam(any, record);
+        } else if (any != PARAM_CONTENT && any != PARAM_DEVICE && any != PARAM_STYLE) {
+          overlay->SetParam(any, record);
+        }
+        break;
+      }
+      case 7:
+        time.ticks += static_cast<std::uint32_t>(input.Int32()) % 10000u;
+        time.local = Time(input, time.local);
+        break;
+      default:
+        RunFrame(input, *overlay, width, height);
+        break;
+    }
+  }
+  return 0;
+}

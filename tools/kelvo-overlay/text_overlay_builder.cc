@@ -1,0 +1,139 @@
+#include "text_overlay_builder.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "tool_error.h"
+#include "utf16_text.h"
+
+namespace kelvo_overlay {
+namespace {
+
+std::unique_ptr<CKelvoBaseVideoProcessor> Create(std::int32_t type, const TextLook& look,
+                                                 const std::string& argument, FrameSize frame) {
+  if (look.x < 0 || look.x > frame.width || look.y < 0 || look.y >= frame.height) {
+    throw BadArgument(argument + ": the point " + std::to_string(look.x) + "," +
+                      std::to_string(look.y) + " lies outside the " + std::to_string(frame.width) +
+                      "x" + std::to_string(frame.height) + " frame");
+  }
+  std::int32_t code = type;
+  std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
+  if (!processor) {
+    throw RuntimeFailure(argument + ": the library could not create the overlay");
+  }
+  processor->SetFrameSize(frame.width, frame.height);
+  return processor;
+}
+
+void Require(std::int32_t result, const std::string& argument, const char* what) {
+  if (result != RESULT_OK) {
+    throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
+                         std::to_string(result) + ")");
+  }
+}
+
+// A font of the face and character height asked for; the caller deletes it.
+KelvoFontHandle MakeFont(const TextLook& look, const std::string& argument) {
+  KelvoLogFont description{};
+  description.lfHeight = -look.font_height;
+  description.lfCharSet = KELVO_DEFAULT_CHARSET;
+  std::u16string face;
+  Utf8ToUtf16(look.font_face, &face);  // checked when parsed
+  for (std::size_t i = 0; i < face.size() && i + 1 < std::size(description.lfFaceName); ++i) {
+    description.lfFaceName[i] = static_cast<KelvoWideChar>(face[i]);
+  }
+  KelvoFontHandle font = KelvoCreateFont(&description);
+  if (font == nullptr) {
+    throw RuntimeFailure(argument + ": no font could be made for it");
+  }
+  return font;
+}
+
+// Layout (or style with a font of its own) and display time; the overlay renders here.
+void ApplyLook(CKelvoBaseVideoProcessor& processor, const TextLook& look,
+               const std::string& argument) {
+  OverlayLayout current{};
+  processor.GetParam(PARAM_LAYOUT, &current);
+  const std::int32_t transparency = look.transparency >= 0 ? look.transparency : current.transparency;
+  OverlayLayout layout{1,           look.font_size, static_cast<std::int32_t>(look.color),
+                       transparency, look.x,         look.y,
+                       look.anchor};
+  Require(processor.SetParam(PARAM_LAYOUT, &layout), argument, "layout");
+  if (!look.font_face.empty() || look.font_height > 0) {
+    TextStyle style{0,      1,      look.font_size, look.color, static_cast<std::uint32_t>(transparency),
+                    look.x, look.y, look.anchor,    MakeFont(look, argument)};
+    const std::int32_t result = processor.SetParam(PARAM_STYLE, &style);
+    KelvoDeleteFont(style.font);  // the overlay draws with its own copy
+    Require(result, argument, "font");
+  }
+  std::int32_t seconds = look.seconds;
+  Require(processor.SetParam(PARAM_DURATION, &seconds), argument, "display time");
+}
+
+}  // namespace
+
+std::unique_ptr<CKelvoBaseVideoProcessor> BuildText(const TextRequest& request,
+                                                    const std::string& argument, FrameSize frame) {
+  auto processor = Create(TYPE_TEXT, request.look, argument, frame);
+  std::vector<KelvoWideChar> text(request.text.begin(), request.text.end());
+  text.push_back(0);
+  Require(processor->SetParam(PARAM_CONTENT, text.data()), argument, "text");
+  ApplyLook(*processor, request.look, argument);
+  return processor;
+}
+
+std::unique_ptr<CKelvoBaseVideoProcessor> BuildClock(const ClockRequest& request,
+                                                     const std::string& argument, FrameSize frame) {
+  auto processor = Create(TYPE_TIME, request.look, argument, frame);
+  std::int32_t flags = request.flags;
+  Require(processor->SetParam(PARAM_CONTENT, &flags), argument, "clock flags");
+  ApplyLook(*processor, request.look, argument);
+  return processor;
+}
+
+KelvoLocalTime PeriodStart(const CountdownPeriod& period, std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  KelvoLocalTime start{static_cast<std::uint16_t>(local.tm_year + 1900),
+                       static_cast<std::uint16_t>(local.tm_mon + 1),
+                       static_cast<std::uint16_t>(local.tm_wday),
+                       static_cast<std::uint16_t>(local.tm_mday),
+                       static_cast<std::uint16_t>(local.tm_hour),
+                       static_cast<std::uint16_t>(local.tm_min),
+                       static_cast<std::uint16_t>(local.tm_sec),
+                       0};
+  if (period.now) {
+    return start;
+  }
+  if (period.dated) {
+    start.year = static_cast<std::uint16_t>(period.year);
+    start.month = static_cast<std::uint16_t>(period.month);
+    start.day = static_cast<std::uint16_t>(period.day);
+  }
+  start.hour = static_cast<std::uint16_t>(period.hour);
+  start.minute = static_cast<std::uint16_t>(period.minute);
+  start.second = static_cast<std::uint16_t>(period.second);
+  return start;
+}
+
+std::unique_ptr<CKelvoBaseVideoProcessor> BuildCountdown(const CountdownRequest& request,
+                                                         const std::string& argument,
+                                                         FrameSize frame, std::time_t now) {
+  auto processor = Create(TYPE_COUNTDOWN, request.look, argument, frame);
+  std::vector<CountdownEntry> entries;
+  for (const CountdownPeriod& period : request.periods) {
+    entries.push_back(CountdownEntry{PeriodStart(period, now), period.seconds});
+  }
+  CountdownContent content{0,
+                           request.flags,
+                           request.show_clock ? 1 : 0,
+                           request.line_anchor,
+                           static_cast<std::uint32_t>(entries.size()),
+                           0,
+                           entries.empty() ? nullptr : entries.data()};
+  Require(processor->SetParam(PARAM_CONTENT, &content), argument, "schedule");
+  ApplyLook(*processor, request.look, argument);
+  return processor;
+}
+
+}  // namespace kelvo_overlay
