@@ -159,9 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SetContent(input, *overlay, type, time);
         break;
       case 2: {
-        OverlayLayout layout{input.Small(1), input.Small(3) != 0 ? 0x20000000 + input.Small(1)
-                                                                 : input.Int32(),
-                             input.Int32(), input.Int32(), input.Coordinate(), input.Coordinate(),
+        OverlayLayout layout{input.Small(1),
+                             input.Small(3) != 0 ? 0x20000000 + input.Small(1) : input.Int32(),
+                             input.Int32(),
+                             input.Int32(),
+                             input.Coordinate(),
+                             input.Coordinate(),
                              input.Small(3) != 0 ? 0x20000001 + input.Small(2) : input.Int32()};
         overlay->SetParam(PARAM_LAYOUT, &layout);
         break;

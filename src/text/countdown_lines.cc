@@ -71,8 +71,7 @@ platform::CanvasStatus CountdownLines::Draw(platform::TextCanvas& canvas,
   if (status != platform::CanvasStatus::kOk) {
     return status;
   }
-  const std::int32_t column =
-      CountdownColumn(line_anchor_, clock_extent_.cx, countdown_extent_.cx);
+  const std::int32_t column = CountdownColumn(line_anchor_, clock_extent_.cx, countdown_extent_.cx);
   return canvas.DrawNarrow(column, clock_extent_.cy + 2, countdown_line_);
 }
 

@@ -61,8 +61,8 @@ void FillSurface(const DeviceRecord& device, const TextMask& mask, std::uint32_t
     platform::ReleaseSurface(made);
     return;
   }
-  WriteMaskPixels(mask, GlyphArgb(text_color), BoxArgb(background_color, transparency),
-                  locked.bits, locked.pitch);
+  WriteMaskPixels(mask, GlyphArgb(text_color), BoxArgb(background_color, transparency), locked.bits,
+                  locked.pitch);
   platform::UnlockSurface(made);
   surface->reset(made);
 }

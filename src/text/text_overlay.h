@@ -32,7 +32,8 @@ class CKelvoOverlayText final : public TextOverlayBase {
 // Copies a zero-terminated UTF-16 string into destination, reading at most
 // destination.size() units of source: a longer string is cut to destination.size() - 1
 // units, and a high surrogate whose partner was cut off goes too. Always terminates.
-void CopyBoundedText(const KelvoWideChar* source, std::array<KelvoWideChar, kTextCapacity>* destination);
+void CopyBoundedText(const KelvoWideChar* source,
+                     std::array<KelvoWideChar, kTextCapacity>* destination);
 
 }  // namespace kelvo::text
 

@@ -36,11 +36,11 @@ class TextOverlayBase : public ProcessorImpl<CKelvoBaseVideoProcessor> {
 
   // How an overlay departs from the common behaviour.
   struct Traits {
-    bool keeps_canvas = false;         // clock, countdown: context and bitmap kept
-    bool reports_status = false;       // clock, countdown: Process returns the status
-    bool renders_same_size = false;    // countdown: SetFrameSize renders even when unchanged
+    bool keeps_canvas = false;                // clock, countdown: context and bitmap kept
+    bool reports_status = false;              // clock, countdown: Process returns the status
+    bool renders_same_size = false;           // countdown: SetFrameSize renders even when unchanged
     bool frame_size_keeps_placement = false;  // countdown: placement and bitmap left alone
-    std::uint32_t transparency = 100;  // default transparency
+    std::uint32_t transparency = 100;         // default transparency
   };
 
  protected:

@@ -36,6 +36,7 @@ class ClockOverlay : public ::testing::Test {
 
   FakeTextCanvasFactory canvases_;
   ManualTime time_;
+  kelvo_test::RecordingSurfaceDevice device_;  // outlives the clock's surfaces
   std::vector<std::uint8_t> frame_ = std::vector<std::uint8_t>(640 * 480 * 2);
   CKelvoOverlayTime clock_;
 };
@@ -97,7 +98,7 @@ TEST_F(ClockOverlay, ABoundsReadAfterTheSecondChangedRendersFirst) {
 }
 
 TEST_F(ClockOverlay, ANewSurfaceEverySecondCarriedInSurfaceInfo) {
-  kelvo_test::RecordingSurfaceDevice device;
+  kelvo_test::RecordingSurfaceDevice& device = device_;
   DeviceRecord record = device.record(3);
   ASSERT_EQ(clock_.SetParam(PARAM_DEVICE, &record), 0);
   EXPECT_EQ(device.create_calls, 0);  // nothing until the next rendering
@@ -124,8 +125,7 @@ TEST_F(ClockOverlay, ANewSurfaceEverySecondCarriedInSurfaceInfo) {
     // Corner pixel: the box at transparency 50 (alpha 127, black); a glyph pixel inside the
     // first character's cell: opaque white.
     EXPECT_EQ(surface->Pixel(0, 0), 0x7F000000u);
-    const auto margin = static_cast<std::uint32_t>(
-        canvases_.state.draws.back().x + 2);
+    const auto margin = static_cast<std::uint32_t>(canvases_.state.draws.back().x + 2);
     EXPECT_EQ(surface->Pixel(margin, 2), 0xFFFFFFFFu);
   }
   EXPECT_EQ(device.create_calls, 3);
@@ -134,7 +134,7 @@ TEST_F(ClockOverlay, ANewSurfaceEverySecondCarriedInSurfaceInfo) {
 }
 
 TEST_F(ClockOverlay, ASurfaceThatCannotBeMadeOrLockedLeavesNone) {
-  kelvo_test::RecordingSurfaceDevice device;
+  kelvo_test::RecordingSurfaceDevice& device = device_;
   DeviceRecord record = device.record();
   ASSERT_EQ(clock_.SetParam(PARAM_DEVICE, &record), 0);
   time_.AdvanceSeconds(1);

@@ -16,7 +16,7 @@ namespace {
 using kelvo::testing::FakeTextCanvasFactory;
 using kelvo::testing::ManualTime;
 
-constexpr std::int32_t kCharWidth = 7;   // the canvas double's defaults
+constexpr std::int32_t kCharWidth = 7;  // the canvas double's defaults
 constexpr std::int32_t kCellHeight = 16;
 
 class CountdownOverlay : public ::testing::Test {

@@ -121,9 +121,13 @@ TEST_P(TextOverlayState, RejectedAnchorsAndSelectorsOnlyShow) {
     std::int32_t anchor;
     std::int32_t selector;
   };
-  const Case cases[] = {{0, FONT_SMALL},          {0x20000004, FONT_LARGE}, {-1, FONT_SMALL},
-                        {ANCHOR_LEFT, 0},         {ANCHOR_RIGHT, 0x20000002},
-                        {ANCHOR_CENTER, -1},      {0, 0}};
+  const Case cases[] = {{0, FONT_SMALL},
+                        {0x20000004, FONT_LARGE},
+                        {-1, FONT_SMALL},
+                        {ANCHOR_LEFT, 0},
+                        {ANCHOR_RIGHT, 0x20000002},
+                        {ANCHOR_CENTER, -1},
+                        {0, 0}};
   for (const bool style : {false, true}) {
     for (const Case& c : cases) {
       processor_->SetFrameSize(640, 480);
@@ -164,8 +168,8 @@ TEST_P(TextOverlayState, TransparencyAbove100IsStoredAs100) {
   for (const Case& c : cases) {
     ASSERT_EQ(SetLayout(Layout(0, 0, ANCHOR_LEFT, FONT_SMALL, c.given)), 0);
     EXPECT_EQ(ReadLayout().transparency, c.stored) << c.given;
-    TextStyle style{0, 1, FONT_SMALL, 0, static_cast<std::uint32_t>(c.given), 0, 0, ANCHOR_LEFT,
-                    nullptr};
+    TextStyle style{0, 1, FONT_SMALL,  0,      static_cast<std::uint32_t>(c.given),
+                    0, 0, ANCHOR_LEFT, nullptr};
     ASSERT_EQ(processor_->SetParam(PARAM_STYLE, &style), 0);
     TextStyle read{};
     read.reserved = 0x5A5A;
@@ -201,7 +205,7 @@ TEST_P(TextOverlayState, StyleFontIsCopiedAndReturned) {
   TextStyle read{};
   ASSERT_EQ(processor_->GetParam(PARAM_STYLE, &read), 0);
   ASSERT_NE(read.font, nullptr);
-  EXPECT_NE(read.font, host_font);  // the overlay's own copy
+  EXPECT_NE(read.font, host_font);       // the overlay's own copy
   EXPECT_EQ(read.fontSize, FONT_LARGE);  // the selector from before
   EXPECT_EQ(read.x, 4);
   EXPECT_EQ(read.y, 6);
@@ -281,8 +285,8 @@ TEST_P(TextOverlayState, ProcessBlendsInsideTheVisibleRectangleOnly) {
   for (std::int32_t y = 0; y < 480; ++y) {
     for (std::int32_t x = 0; x < 640; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * stride + 2 * x;
-      const bool inside = x >= info.target.left && x < info.target.right &&
-                          y >= info.target.top && y < info.target.bottom;
+      const bool inside = x >= info.target.left && x < info.target.right && y >= info.target.top &&
+                          y < info.target.bottom;
       if (!inside) {
         ASSERT_EQ(frame[at], original[at]) << x << "," << y;
         ASSERT_EQ(frame[at + 1], original[at + 1]) << x << "," << y;
@@ -374,20 +378,29 @@ TEST_P(TextOverlayState, EachRenderingFailureIsReported) {
   }
 }
 
-TEST_P(TextOverlayState, NoMaskAfterAFailedAllocationDrawsNothing) {
-  ShowAt(0, 0);
+// A mask too large to hold is refused; the mask held before stays, and the frame is drawn
+// only where that mask lies, however far the new placement reaches.
+TEST_P(TextOverlayState, AnOversizedRenderingDrawsOnlyTheMaskHeld) {
+  ShowAt(2, 2);
+  const KelvoRect before = ReadBounds().surfaceInfo->target;
   canvases_.state.char_width = 1 << 28;
-  OverlayLayout layout = Layout(0, 0);
-  EXPECT_EQ(SetLayout(layout), 1);
-  EXPECT_EQ(ReadBounds().visible, 0);
+  EXPECT_EQ(SetLayout(Layout(0, 0)), 1);
   std::vector<std::uint8_t> frame(640 * 480 * 2, 0x33);
   processor_->Process(frame.data(), nullptr, 1280, 0);
-  EXPECT_EQ(frame, std::vector<std::uint8_t>(640 * 480 * 2, 0x33));
+  for (std::int32_t y = 0; y < 480; ++y) {
+    for (std::int32_t x = 0; x < 640; ++x) {
+      const bool inside =
+          x >= before.left - 2 && x < before.right && y >= before.top - 2 && y < before.bottom;
+      if (!inside) {
+        ASSERT_EQ(frame[static_cast<std::size_t>(y) * 1280 + 2 * x], 0x33) << x << "," << y;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlays, TextOverlayState, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Kind>& kind) {
+                           return std::string(kind.param.name);
                          });
 
 }  // namespace

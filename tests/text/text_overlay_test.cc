@@ -54,8 +54,8 @@ TEST_F(TextOverlay, LongTextsAreCutTo259Units) {
     bool terminated;
     std::size_t stored;
   };
-  const Case cases[] = {{0, true, 0},      {259, true, 259},  {260, true, 259},
-                        {300, true, 259},  {260, false, 259}, {1000, true, 259}};
+  const Case cases[] = {{0, true, 0},     {259, true, 259},  {260, true, 259},
+                        {300, true, 259}, {260, false, 259}, {1000, true, 259}};
   for (const Case& c : cases) {
     EXPECT_EQ(SetText(Units(c.length, 'x', c.terminated)), 0) << c.length;
     EXPECT_EQ(text_.text().size(), c.stored) << c.length;

@@ -28,12 +28,12 @@ struct MosaicRequest {
 struct TextLook {
   std::int32_t x = 16;
   std::int32_t y = 16;
-  std::int32_t anchor = 0x20000001;      // ANCHOR_LEFT, ANCHOR_CENTER or ANCHOR_RIGHT
-  std::uint32_t color = 0xFFFFFF;        // COLORREF, 0x00BBGGRR
-  std::int32_t transparency = -1;        // 0 to 100; -1 keeps the overlay's default
-  std::int32_t font_size = 0x20000000;   // FONT_SMALL or FONT_LARGE
-  std::string font_face;                 // UTF-8; with font_height, a font of its own
-  std::int32_t font_height = 0;          // pixels of the character height; 0: none given
+  std::int32_t anchor = 0x20000001;     // ANCHOR_LEFT, ANCHOR_CENTER or ANCHOR_RIGHT
+  std::uint32_t color = 0xFFFFFF;       // COLORREF, 0x00BBGGRR
+  std::int32_t transparency = -1;       // 0 to 100; -1 keeps the overlay's default
+  std::int32_t font_size = 0x20000000;  // FONT_SMALL or FONT_LARGE
+  std::string font_face;                // UTF-8; with font_height, a font of its own
+  std::int32_t font_height = 0;         // pixels of the character height; 0: none given
   std::int32_t seconds = -1;
 
   bool operator==(const TextLook&) const = default;

@@ -232,9 +232,9 @@ std::string SplitItems(std::string_view value, std::string_view rest_key,
       return {};
     }
     const std::size_t end = value.find(',', equals);
-    items.push_back({key, value.substr(equals + 1, end == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : end - equals - 1)});
+    items.push_back(
+        {key, value.substr(equals + 1, end == std::string_view::npos ? std::string_view::npos
+                                                                     : end - equals - 1)});
     if (end == std::string_view::npos) {
       break;
     }
@@ -247,7 +247,8 @@ std::string UnknownKey(const Item& item, std::string_view known) {
   return "unknown setting " + Quoted(item.key) + " (settings: " + std::string(known) + ")";
 }
 
-constexpr std::string_view kLookKeys = "x, y, anchor, color, transparency, size, font, height, seconds";
+constexpr std::string_view kLookKeys =
+    "x, y, anchor, color, transparency, size, font, height, seconds";
 
 }  // namespace
 
@@ -316,8 +317,9 @@ std::string ParseCountdownRequest(std::string_view value, CountdownRequest& requ
       error = ReadPeriod(item, request.periods);
     } else {
       std::optional<std::string> look = ApplyLookItem(item, request.look);
-      error = look ? *look
-                   : UnknownKey(item, std::string(kLookKeys) + ", date, hours, clock, line, period");
+      error = look
+                  ? *look
+                  : UnknownKey(item, std::string(kLookKeys) + ", date, hours, clock, line, period");
     }
   }
   return error;

@@ -54,14 +54,22 @@ void ApplyLook(CKelvoBaseVideoProcessor& processor, const TextLook& look,
                const std::string& argument) {
   OverlayLayout current{};
   processor.GetParam(PARAM_LAYOUT, &current);
-  const std::int32_t transparency = look.transparency >= 0 ? look.transparency : current.transparency;
-  OverlayLayout layout{1,           look.font_size, static_cast<std::int32_t>(look.color),
-                       transparency, look.x,         look.y,
-                       look.anchor};
+  const std::int32_t transparency =
+      look.transparency >= 0 ? look.transparency : current.transparency;
+  OverlayLayout layout{
+      1,      look.font_size, static_cast<std::int32_t>(look.color), transparency, look.x,
+      look.y, look.anchor};
   Require(processor.SetParam(PARAM_LAYOUT, &layout), argument, "layout");
   if (!look.font_face.empty() || look.font_height > 0) {
-    TextStyle style{0,      1,      look.font_size, look.color, static_cast<std::uint32_t>(transparency),
-                    look.x, look.y, look.anchor,    MakeFont(look, argument)};
+    TextStyle style{0,
+                    1,
+                    look.font_size,
+                    look.color,
+                    static_cast<std::uint32_t>(transparency),
+                    look.x,
+                    look.y,
+                    look.anchor,
+                    MakeFont(look, argument)};
     const std::int32_t result = processor.SetParam(PARAM_STYLE, &style);
     KelvoDeleteFont(style.font);  // the overlay draws with its own copy
     Require(result, argument, "font");
