@@ -26,6 +26,7 @@ extern "C" {
 #include "ffmpeg_pixelize.h"
 #include "ratio_format.h"
 #include "recording_reporter.h"
+#include "text_render_bench.h"
 #include "video/mosaic_fill.h"
 
 namespace kelvo::bench {
@@ -342,6 +343,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   kelvo::bench::RegisterBenchmarks(*frames);
+  kelvo::bench::RegisterTextRenderBenchmarks();
   // Colour only on a terminal, so piped output stays plain text.
   const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular;
@@ -349,6 +351,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::fflush(stdout);
   kelvo::bench::PrintRatioTable(reporter);
+  kelvo::bench::PrintTextRenderTable(reporter);
   benchmark::Shutdown();
   return 0;
 }
