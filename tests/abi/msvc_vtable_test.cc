@@ -1,4 +1,4 @@
-// Calls every slot of a mosaic the way a host built with MSVC does: through the object's
+// Calls every slot of a mosaic and of the text overlays the way a host built with MSVC does: through the object's
 // table of function pointers, the object's address passed first, slot 0 being the scalar
 // deleting destructor.
 #include <gtest/gtest.h>
@@ -97,6 +97,84 @@ TEST_F(MsvcHost, EverySlotAnswersAsSpecified) {
   }
 
   EXPECT_EQ(table.destructor(mosaic, 1), mosaic);
+}
+
+// The text, clock and countdown through their slots: a layout renders with GDI, the bounds
+// come back visible, and Process draws the white text into a black, opaque box.
+TEST_F(MsvcHost, TextOverlaySlotsAnswerAsSpecified) {
+  for (const std::int32_t code : {TYPE_TEXT, TYPE_TEXT_LONG, TYPE_TIME, TYPE_TIME_LONG,
+                                  TYPE_COUNTDOWN, TYPE_COUNTDOWN_LONG}) {
+    void* overlay = Create(code);
+    ASSERT_NE(overlay, nullptr) << code;
+    const MsvcProcessorTable& table = Table(overlay);
+    table.set_tag(overlay, 5);
+    table.set_frame_size(overlay, 320, 240);
+    EXPECT_EQ(table.reserved_a(overlay), 0);
+    EXPECT_EQ(table.reserved_b(overlay), 0);
+    EXPECT_EQ(table.reserved_c(overlay), 0);
+    EXPECT_EQ(table.reserved_d(overlay), 0);
+
+    OverlayLayout layout{1, FONT_SMALL, 0xFFFFFF, 0, 8, 4, ANCHOR_LEFT};
+    EXPECT_EQ(table.set_param(overlay, PARAM_LAYOUT, &layout), 0) << code;
+    std::int32_t endless = DURATION_ENDLESS;
+    EXPECT_EQ(table.set_param(overlay, PARAM_DURATION, &endless), 0);
+    EXPECT_EQ(table.set_param(overlay, PARAM_LAYOUT, nullptr), E_POINTER);
+    EXPECT_EQ(table.set_param(overlay, PARAM_BOUNDS, &endless), 1);
+    OverlayLayout bad = layout;
+    bad.anchor = 0;
+    EXPECT_EQ(table.set_param(overlay, PARAM_LAYOUT, &bad), 1);
+
+    OverlayLayout read{};
+    EXPECT_EQ(table.get_param(overlay, PARAM_LAYOUT, &read), 0);
+    EXPECT_EQ(read.show, 1);
+    EXPECT_EQ(read.x, 8);
+    TextStyle style{};
+    EXPECT_EQ(table.get_param(overlay, PARAM_STYLE, &style), 0);
+    EXPECT_NE(style.font, nullptr) << code;  // the size font, a GDI font
+    LOGFONTW description{};
+    EXPECT_EQ(GetObjectW(style.font, sizeof description, &description),
+              static_cast<int>(sizeof description));
+    EXPECT_LT(description.lfHeight, 0);
+    BoundsRecord bounds{};
+    EXPECT_EQ(table.get_param(overlay, PARAM_BOUNDS, &bounds), 0);
+    ASSERT_NE(bounds.surfaceInfo, nullptr);
+    EXPECT_EQ(bounds.visible, 1) << code;
+    EXPECT_EQ(bounds.surfaceInfo->target.left, 8);
+    EXPECT_EQ(bounds.surfaceInfo->target.top, 4);
+    void* lock = nullptr;
+    EXPECT_EQ(table.get_param(overlay, PARAM_LOCK, &lock), 0);
+    EXPECT_EQ(static_cast<void*>(bounds.surfaceInfo->lock), lock);
+
+    std::vector<std::uint8_t> frame(320 * 2 * 240, 0x40);
+    EXPECT_EQ(table.process(overlay, frame.data(), nullptr, 640, 0), 0) << code;
+    int white = 0;
+    int black = 0;
+    const KelvoRect& target = bounds.surfaceInfo->target;
+    for (int y = target.top; y < target.bottom; ++y) {
+      for (int x = target.left; x < target.right; ++x) {
+        const std::uint8_t luma = frame[static_cast<std::size_t>(y) * 640 + 2 * x];
+        white += luma == 255 ? 1 : 0;
+        black += luma == 0 ? 1 : 0;
+      }
+    }
+    const int area = (target.right - target.left) * (target.bottom - target.top);
+    EXPECT_GT(white, 0) << code;
+    EXPECT_EQ(white + black, area) << code;
+    EXPECT_EQ(frame[0], 0x40);  // outside the box
+    EXPECT_EQ(table.destructor(overlay, 1), overlay);
+  }
+}
+
+// Bytes in use on the C runtime's heap, which kelvo.dll and this program share (msvcrt.dll).
+std::size_t HeapBytesInUse() {
+  _HEAPINFO entry{};
+  std::size_t total = 0;
+  while (_heapwalk(&entry) == _HEAPOK) {
+    if (entry._useflag == _USEDENTRY) {
+      total += entry._size;
+    }
+  }
+  return total;
 }
 
 // The heap after making and destroying many mosaics with destroy: a leak of the objects
