@@ -10,6 +10,7 @@
 #include "support/fake_text_canvas.h"
 #include "support/manual_time.h"
 #include "support/recording_surface_device.h"
+#include "support/wide_text.h"
 
 namespace kelvo::text {
 namespace {
@@ -31,7 +32,7 @@ class ClockOverlay : public ::testing::Test {
   }
 
   std::int32_t Process() { return clock_.Process(frame_.data(), nullptr, 1280, 0); }
-  std::u16string LastDrawn() const { return canvases_.state.draws.back().text; }
+  testing::WideString LastDrawn() const { return canvases_.state.draws.back().text; }
   std::size_t Draws() const { return canvases_.state.draws.size(); }
 
   FakeTextCanvasFactory canvases_;
@@ -45,15 +46,17 @@ TEST_F(ClockOverlay, DrawsTheFormsTheFlagsAsk) {
   struct Case {
     std::int32_t flags;
     KelvoLocalTime time;
-    const char16_t* drawn;
+    const KelvoWideChar* drawn;
   };
   const Case cases[] = {
-      {0, {2016, 4, 1, 11, 9, 3, 7, 0}, u"09:03:07 "},
-      {TIME_SHOW_DATE, {2016, 4, 1, 11, 9, 3, 7, 0}, u"2016/04/11 09:03:07 "},
-      {TIME_SHOW_DATE | TIME_12_HOUR, {2016, 4, 1, 11, 9, 3, 7, 0}, u"2016/04/11 09:03:07 AM "},
-      {TIME_12_HOUR, {2016, 4, 1, 11, 0, 0, 0, 0}, u"12:00:00 AM "},
-      {TIME_12_HOUR, {2016, 4, 1, 11, 13, 5, 9, 0}, u"01:05:09 PM "},
-      {4, {2016, 4, 1, 11, 23, 59, 59, 0}, u"23:59:59 "},
+      {0, {2016, 4, 1, 11, 9, 3, 7, 0}, KELVO_WIDE("09:03:07 ")},
+      {TIME_SHOW_DATE, {2016, 4, 1, 11, 9, 3, 7, 0}, KELVO_WIDE("2016/04/11 09:03:07 ")},
+      {TIME_SHOW_DATE | TIME_12_HOUR,
+       {2016, 4, 1, 11, 9, 3, 7, 0},
+       KELVO_WIDE("2016/04/11 09:03:07 AM ")},
+      {TIME_12_HOUR, {2016, 4, 1, 11, 0, 0, 0, 0}, KELVO_WIDE("12:00:00 AM ")},
+      {TIME_12_HOUR, {2016, 4, 1, 11, 13, 5, 9, 0}, KELVO_WIDE("01:05:09 PM ")},
+      {4, {2016, 4, 1, 11, 23, 59, 59, 0}, KELVO_WIDE("23:59:59 ")},
   };
   for (const Case& c : cases) {
     time_.local = c.time;
@@ -80,7 +83,7 @@ TEST_F(ClockOverlay, RendersOncePerSecondHoweverManyFrames) {
     }
     EXPECT_EQ(Draws(), start + second);
   }
-  EXPECT_EQ(LastDrawn(), u"09:03:10 ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("09:03:10 "));
 }
 
 TEST_F(ClockOverlay, ABoundsReadAfterTheSecondChangedRendersFirst) {
@@ -92,7 +95,7 @@ TEST_F(ClockOverlay, ABoundsReadAfterTheSecondChangedRendersFirst) {
   BoundsRecord bounds{};
   ASSERT_EQ(clock_.GetParam(PARAM_BOUNDS, &bounds), 0);
   EXPECT_EQ(Draws(), start + 1);
-  EXPECT_EQ(LastDrawn(), u"11:03:08 PM ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("11:03:08 PM "));
   EXPECT_EQ(bounds.surfaceInfo->source.right, canvases_.state.bitmap_width);
   EXPECT_EQ(bounds.surfaceInfo->target.right, 20 + canvases_.state.bitmap_width);
 }

@@ -8,6 +8,7 @@
 
 #include "support/fake_text_canvas.h"
 #include "support/manual_time.h"
+#include "support/wide_text.h"
 #include "text/countdown_lines.h"
 
 namespace kelvo::text {
@@ -40,7 +41,7 @@ class CountdownOverlay : public ::testing::Test {
     return countdown_.SetParam(PARAM_CONTENT, &content);
   }
   std::int32_t Process() { return countdown_.Process(frame_.data(), nullptr, 1280, 0); }
-  std::u16string LastDrawn() const { return canvases_.state.draws.back().text; }
+  testing::WideString LastDrawn() const { return canvases_.state.draws.back().text; }
   SurfaceInfo Bounds() {
     BoundsRecord bounds{};
     EXPECT_EQ(countdown_.GetParam(PARAM_BOUNDS, &bounds), 0);
@@ -55,11 +56,12 @@ class CountdownOverlay : public ::testing::Test {
 
 TEST_F(CountdownOverlay, NinetySecondsCountDownAndStayAtZero) {
   ASSERT_EQ(StartNow(90), 0);
-  EXPECT_EQ(LastDrawn(), u"00:00:00 ");  // drawn before the first tick took the value
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:00:00 "));  // drawn before the first tick took the value
   Process();
-  EXPECT_EQ(LastDrawn(), u"00:01:30 ");
-  const std::u16string expected[] = {u"00:01:29 ", u"00:01:28 ", u"00:01:27 "};
-  for (const std::u16string& line : expected) {
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:01:30 "));
+  const testing::WideString expected[] = {KELVO_WIDE("00:01:29 "), KELVO_WIDE("00:01:28 "),
+                                          KELVO_WIDE("00:01:27 ")};
+  for (const testing::WideString& line : expected) {
     time_.AdvanceSeconds(1);
     const std::size_t draws = canvases_.state.draws.size();
     for (int frame = 0; frame < 10; ++frame) {
@@ -70,14 +72,14 @@ TEST_F(CountdownOverlay, NinetySecondsCountDownAndStayAtZero) {
   }
   time_.AdvanceSeconds(87);
   Process();
-  EXPECT_EQ(LastDrawn(), u"00:00:00 ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:00:00 "));
   const std::size_t draws = canvases_.state.draws.size();
   for (int second = 0; second < 5; ++second) {
     time_.AdvanceSeconds(1);
     Process();
   }
   EXPECT_EQ(canvases_.state.draws.size(), draws);  // without the clock line: no change
-  EXPECT_EQ(LastDrawn(), u"00:00:00 ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:00:00 "));
 }
 
 TEST_F(CountdownOverlay, TheClockLineRendersEverySecond) {
@@ -87,8 +89,8 @@ TEST_F(CountdownOverlay, TheClockLineRendersEverySecond) {
   time_.AdvanceSeconds(1);
   Process();
   ASSERT_EQ(canvases_.state.draws.size(), draws + 2);  // clock line and countdown line
-  EXPECT_EQ(canvases_.state.draws[draws].text, u"09:03:08 ");
-  EXPECT_EQ(LastDrawn(), u"00:00:00 ");
+  EXPECT_EQ(canvases_.state.draws[draws].text, KELVO_WIDE("09:03:08 "));
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:00:00 "));
 }
 
 TEST_F(CountdownOverlay, RowLayoutWithAndWithoutTheClockLine) {
@@ -101,7 +103,7 @@ TEST_F(CountdownOverlay, RowLayoutWithAndWithoutTheClockLine) {
   EXPECT_EQ(canvases_.state.bitmap_height, 2 * kCellHeight + 4);
   const auto& draws = canvases_.state.draws;
   ASSERT_GE(draws.size(), 2u);
-  EXPECT_EQ(draws[draws.size() - 2].text, u"09:03:07 ");
+  EXPECT_EQ(draws[draws.size() - 2].text, KELVO_WIDE("09:03:07 "));
   EXPECT_EQ(draws[draws.size() - 2].x, 4);
   EXPECT_EQ(draws[draws.size() - 2].y, 0);
   EXPECT_EQ(draws.back().y, kCellHeight + 2);
@@ -172,19 +174,19 @@ TEST_F(CountdownOverlay, ANewScheduleWaitsForTheRunningPeriod) {
   Process();
   time_.AdvanceSeconds(30);
   Process();
-  EXPECT_EQ(LastDrawn(), u"00:01:00 ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:01:00 "));
   KelvoLocalTime earlier = time_.local;
   earlier.second = 7;  // began 30 seconds ago, lasts 10 minutes
   const CountdownEntry entry{earlier, 600};
   CountdownContent content{0, 0, 0, ANCHOR_LEFT, 1, 0, &entry};
   ASSERT_EQ(countdown_.SetParam(PARAM_CONTENT, &content), 0);
-  EXPECT_EQ(LastDrawn(), u"00:01:00 ");  // the running value is kept
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:01:00 "));  // the running value is kept
   time_.AdvanceSeconds(60);
   Process();
-  EXPECT_EQ(LastDrawn(), u"00:00:00 ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:00:00 "));
   time_.AdvanceSeconds(1);
   Process();
-  EXPECT_EQ(LastDrawn(), u"00:08:29 ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:08:29 "));
 }
 
 TEST_F(CountdownOverlay, MissingEntriesAreRefused) {
@@ -211,7 +213,7 @@ TEST_F(CountdownOverlay, ProcessReturnsTheStatusUntilARenderingSucceeds) {
   canvases_.state.fail_draw = false;
   time_.AdvanceSeconds(1);
   EXPECT_EQ(Process(), 0);
-  EXPECT_EQ(LastDrawn(), u"00:01:29 ");
+  EXPECT_EQ(LastDrawn(), KELVO_WIDE("00:01:29 "));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/fake_text_canvas.h"
+#include "support/wide_text.h"
 
 namespace kelvo::text {
 namespace {
@@ -36,11 +37,12 @@ class TextOverlay : public ::testing::Test {
 };
 
 TEST_F(TextOverlay, DrawsTheTextWithATrailingSpaceAtTheMargin) {
-  EXPECT_EQ(canvases_.state.draws.back().text, u"Quenlo! ");  // the default, at SetFrameSize
+  EXPECT_EQ(canvases_.state.draws.back().text,
+            KELVO_WIDE("Quenlo! "));  // the default, at SetFrameSize
   const std::vector<KelvoWideChar> hello = {'H', 'i', 0};
   EXPECT_EQ(SetText(hello), 0);
   const auto& draw = canvases_.state.draws.back();
-  EXPECT_EQ(draw.text, u"Hi ");
+  EXPECT_EQ(draw.text, KELVO_WIDE("Hi "));
   EXPECT_FALSE(draw.narrow);
   // cx 14: W = 26 rounded down to 24, M = 5.
   EXPECT_EQ(draw.x, 5);
@@ -86,7 +88,7 @@ TEST_F(TextOverlay, AFailedRenderingKeepsTheNewText) {
   EXPECT_EQ(text_.Process(frame.data(), nullptr, 1280, 0), 0);
   canvases_.state.fail_draw = false;
   text_.SetFrameSize(320, 240);
-  EXPECT_EQ(canvases_.state.draws.back().text, u"Hi ");
+  EXPECT_EQ(canvases_.state.draws.back().text, KELVO_WIDE("Hi "));
 }
 
 TEST_F(TextOverlay, ContentBeforeAnyFrameSizeRendersButPlacesNothing) {
