@@ -16,7 +16,7 @@ std::string Finish(const TextBuffer& buffer, int length) {
     return {};
   }
   const auto size = static_cast<std::size_t>(length);
-  return std::string(buffer.data(), size < buffer.size() ? size : buffer.size() - 1);
+  return {buffer.data(), size < buffer.size() ? size : buffer.size() - 1};
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::optional<std::int64_t> LocalTimeMilliseconds(const platform::LocalTime& tim
   }
   const std::int64_t days = DaysSinceEpoch(time.year, time.month, time.day);
   const std::int64_t seconds =
-      days * 86400 + time.hour * 3600 + time.minute * 60 + std::int64_t{time.second};
+      days * 86400 + std::int64_t{time.hour} * 3600 + std::int64_t{time.minute} * 60 + time.second;
   return seconds * 1000 + time.milliseconds;
 }
 

@@ -213,7 +213,7 @@ std::int32_t TextOverlayBase::GetParam(std::uint32_t code, void* record) {
       return RESULT_OK;
     case PARAM_LOCK: {
       KelvoLockObject* const lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof lock);
+      std::memcpy(record, &lock, sizeof(KelvoLockObject*));
       return RESULT_OK;
     }
     case PARAM_STYLE: {
