@@ -11,12 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_frame.h"
 #include "fuzz_input.h"
 #include "kelvo/kelvo.h"
 
 namespace {
 
 using kelvo_fuzz::FuzzInput;
+using kelvo_fuzz::RunFrame;
 
 struct FuzzTime {
   std::uint64_t ticks = 1000000;
@@ -83,35 +85,6 @@ void SetContent(FuzzInput& input, CKelvoBaseVideoProcessor& overlay, std::int32_
     }
     content.entries = entries.empty() ? nullptr : entries.data();
     overlay.SetParam(PARAM_CONTENT, &content);
-  }
-}
-
-void RunFrame(FuzzInput& input, CKelvoBaseVideoProcessor& overlay, std::int32_t width,
-              std::int32_t height) {
-  if (width < 0 || height < 0 || width > 400 || height > 200) {
-    overlay.Process(nullptr, nullptr, 0, 0);
-    return;
-  }
-  const int padding = input.Small(9);
-  if (width == 0 || height == 0) {
-    width = width == 0 ? input.Small(64) : width;
-    height = height == 0 ? input.Small(2) : height;
-  }
-  const std::int32_t stride = 2 * width + padding;
-  const std::size_t bytes =
-      height > 0 ? static_cast<std::size_t>(stride) * (height - 1) + 2 * width : 0;
-  std::vector<std::uint8_t> frame(bytes);
-  for (std::size_t i = 0; i < bytes; ++i) {
-    frame[i] = static_cast<std::uint8_t>(i * 131 + 7);
-  }
-  const std::vector<std::uint8_t> original = frame;
-  overlay.Process(frame.empty() ? nullptr : frame.data(), nullptr, stride, 0);
-  for (int y = 0; padding > 0 && y + 1 < height; ++y) {
-    const std::size_t pad = static_cast<std::size_t>(y) * stride + 2 * width;
-    if (std::memcmp(frame.data() + pad, original.data() + pad, static_cast<std::size_t>(padding)) !=
-        0) {
-      std::abort();
-    }
   }
 }
 
