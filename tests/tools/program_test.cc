@@ -427,6 +427,10 @@ TEST_F(KelvoOverlayProgram, DisplayTimesFollowTheVideosClockOnEveryRun) {
       ASSERT_EQ(piped.exit_status, 0) << piped.standard_error;
       ASSERT_EQ(piped.standard_output.size(), raw_input.size());
       EXPECT_EQ(FramesCoveredByBlocks(piped.standard_output, 32, 16, 4), test.covered);
+    }
+  }
+}
+
 // Grey raw frames through a text line, a clock and a countdown, each on an opaque box:
 // inside each box every luma is the white text or the black box, the box holds some text,
 // and the rows below all three keep their grey.
@@ -436,6 +440,7 @@ TEST_F(KelvoOverlayProgram, TextClockAndCountdownDrawOpaqueBoxes) {
   std::string input(std::size_t{2} * width * height, '\x80');
   for (std::size_t i = 0; i < input.size(); i += 2) {
     input[i] = '\x40';
+  }
   const ChildResult result =
       RunTool({"-i", "-", "--size", "640x240", "--text",
                "x=8,y=8,transparency=0,text=Kelvo, \xC3\xA9t\xC3\xA9", "--clock",
@@ -447,8 +452,10 @@ TEST_F(KelvoOverlayProgram, TextClockAndCountdownDrawOpaqueBoxes) {
   const auto luma = [&](int x, int y) {
     return static_cast<std::uint8_t>(
         result.standard_output[static_cast<std::size_t>(y) * width * 2 + 2 * x]);
+  };
   struct Box {
     int left, top, right, bottom;  // inside each overlay's box, whatever the font
+  };
   for (const Box box : {Box{10, 10, 40, 24}, Box{600, 10, 630, 24}, Box{310, 102, 330, 120}}) {
     int white = 0;
     for (int y = box.top; y < box.bottom; ++y) {
@@ -458,6 +465,7 @@ TEST_F(KelvoOverlayProgram, TextClockAndCountdownDrawOpaqueBoxes) {
       }
     }
     EXPECT_GT(white, 0) << box.left << "," << box.top;
+  }
   for (int y = 200; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       ASSERT_EQ(luma(x, y), 0x40) << x << "," << y;

@@ -47,7 +47,6 @@ Overlays (each option adds one; repeat them for more):
                       24 or 32 pixels for LEVEL 1 to 5. LEFT and RIGHT widen to whole pixel
                       pairs; parts outside the frame are left out. Shown for SECONDS of
                       video from the start, or for good with -1 (the default).
-                      real time from the start, or for good with -1 (the default).
   --text KEY=VALUE,...,text=TEXT
                       a line of text (UTF-8, at most 259 UTF-16 units); text= comes last
                       and takes the rest of the value, commas included

@@ -1,11 +1,10 @@
 #include "overlay_builder.h"
 
-#include <ctime>
 #include <string>
 #include <variant>
 
+#include "civil_time.h"
 #include "text_overlay_builder.h"
-
 #include "tool_error.h"
 
 namespace kelvo_overlay {
@@ -42,13 +41,22 @@ class Builder {
   }
 
   std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const TextRequest& text) const {
-    return BuildText(text, argument_, frame_);
+    CheckAnchorPoint(text.look, argument_, frame_);
+    auto processor = CreateProcessor(TYPE_TEXT, argument_);
+    ConfigureText(*processor, text, argument_, frame_);
+    return processor;
   }
   std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const ClockRequest& clock) const {
-    return BuildClock(clock, argument_, frame_);
+    CheckAnchorPoint(clock.look, argument_, frame_);
+    auto processor = CreateProcessor(TYPE_TIME, argument_);
+    ConfigureClock(*processor, clock, argument_, frame_);
+    return processor;
   }
   std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const CountdownRequest& countdown) const {
-    return BuildCountdown(countdown, argument_, frame_, std::time(nullptr));
+    CheckAnchorPoint(countdown.look, argument_, frame_);
+    auto processor = CreateProcessor(TYPE_COUNTDOWN, argument_);
+    ConfigureCountdown(*processor, countdown, argument_, frame_, LocalTimeNow());
+    return processor;
   }
 
  private:
@@ -66,6 +74,16 @@ class Builder {
       RequireAccepted(processor->SetParam(PARAM_TIME_SOURCE, &source), argument, "time source");
     }
     return processor;
+  }
+
+  // The local time of the run's time source, or of the system clock.
+  [[nodiscard]] KelvoLocalTime LocalTimeNow() const {
+    if (time_source_ != nullptr && time_source_->localTime != nullptr) {
+      KelvoLocalTime now{};
+      time_source_->localTime(time_source_->context, &now);
+      return now;
+    }
+    return AddMilliseconds(CurrentLocalTime(), 0);
   }
 
   const std::string& argument_;

@@ -9,22 +9,6 @@
 namespace kelvo_overlay {
 namespace {
 
-std::unique_ptr<CKelvoBaseVideoProcessor> Create(std::int32_t type, const TextLook& look,
-                                                 const std::string& argument, FrameSize frame) {
-  if (look.x < 0 || look.x > frame.width || look.y < 0 || look.y >= frame.height) {
-    throw BadArgument(argument + ": the point " + std::to_string(look.x) + "," +
-                      std::to_string(look.y) + " lies outside the " + std::to_string(frame.width) +
-                      "x" + std::to_string(frame.height) + " frame");
-  }
-  std::int32_t code = type;
-  std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
-  if (!processor) {
-    throw RuntimeFailure(argument + ": the library could not create the overlay");
-  }
-  processor->SetFrameSize(frame.width, frame.height);
-  return processor;
-}
-
 void Require(std::int32_t result, const std::string& argument, const char* what) {
   if (result != RESULT_OK) {
     throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
@@ -80,36 +64,34 @@ void ApplyLook(CKelvoBaseVideoProcessor& processor, const TextLook& look,
 
 }  // namespace
 
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildText(const TextRequest& request,
-                                                    const std::string& argument, FrameSize frame) {
-  auto processor = Create(TYPE_TEXT, request.look, argument, frame);
+void CheckAnchorPoint(const TextLook& look, const std::string& argument, FrameSize frame) {
+  if (look.x < 0 || look.x > frame.width || look.y < 0 || look.y >= frame.height) {
+    throw BadArgument(argument + ": the point " + std::to_string(look.x) + "," +
+                      std::to_string(look.y) + " lies outside the " + std::to_string(frame.width) +
+                      "x" + std::to_string(frame.height) + " frame");
+  }
+}
+
+void ConfigureText(CKelvoBaseVideoProcessor& processor, const TextRequest& request,
+                   const std::string& argument, FrameSize frame) {
+  processor.SetFrameSize(frame.width, frame.height);
   std::vector<KelvoWideChar> text(request.text.begin(), request.text.end());
   text.push_back(0);
-  Require(processor->SetParam(PARAM_CONTENT, text.data()), argument, "text");
-  ApplyLook(*processor, request.look, argument);
-  return processor;
+  Require(processor.SetParam(PARAM_CONTENT, text.data()), argument, "text");
+  ApplyLook(processor, request.look, argument);
 }
 
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildClock(const ClockRequest& request,
-                                                     const std::string& argument, FrameSize frame) {
-  auto processor = Create(TYPE_TIME, request.look, argument, frame);
+void ConfigureClock(CKelvoBaseVideoProcessor& processor, const ClockRequest& request,
+                    const std::string& argument, FrameSize frame) {
+  processor.SetFrameSize(frame.width, frame.height);
   std::int32_t flags = request.flags;
-  Require(processor->SetParam(PARAM_CONTENT, &flags), argument, "clock flags");
-  ApplyLook(*processor, request.look, argument);
-  return processor;
+  Require(processor.SetParam(PARAM_CONTENT, &flags), argument, "clock flags");
+  ApplyLook(processor, request.look, argument);
 }
 
-KelvoLocalTime PeriodStart(const CountdownPeriod& period, std::time_t now) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  KelvoLocalTime start{static_cast<std::uint16_t>(local.tm_year + 1900),
-                       static_cast<std::uint16_t>(local.tm_mon + 1),
-                       static_cast<std::uint16_t>(local.tm_wday),
-                       static_cast<std::uint16_t>(local.tm_mday),
-                       static_cast<std::uint16_t>(local.tm_hour),
-                       static_cast<std::uint16_t>(local.tm_min),
-                       static_cast<std::uint16_t>(local.tm_sec),
-                       0};
+KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& now) {
+  KelvoLocalTime start = now;
+  start.milliseconds = 0;
   if (period.now) {
     return start;
   }
@@ -124,10 +106,9 @@ KelvoLocalTime PeriodStart(const CountdownPeriod& period, std::time_t now) {
   return start;
 }
 
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildCountdown(const CountdownRequest& request,
-                                                         const std::string& argument,
-                                                         FrameSize frame, std::time_t now) {
-  auto processor = Create(TYPE_COUNTDOWN, request.look, argument, frame);
+void ConfigureCountdown(CKelvoBaseVideoProcessor& processor, const CountdownRequest& request,
+                        const std::string& argument, FrameSize frame, const KelvoLocalTime& now) {
+  processor.SetFrameSize(frame.width, frame.height);
   std::vector<CountdownEntry> entries;
   for (const CountdownPeriod& period : request.periods) {
     entries.push_back(CountdownEntry{PeriodStart(period, now), period.seconds});
@@ -139,9 +120,8 @@ std::unique_ptr<CKelvoBaseVideoProcessor> BuildCountdown(const CountdownRequest&
                            static_cast<std::uint32_t>(entries.size()),
                            0,
                            entries.empty() ? nullptr : entries.data()};
-  Require(processor->SetParam(PARAM_CONTENT, &content), argument, "schedule");
-  ApplyLook(*processor, request.look, argument);
-  return processor;
+  Require(processor.SetParam(PARAM_CONTENT, &content), argument, "schedule");
+  ApplyLook(processor, request.look, argument);
 }
 
 }  // namespace kelvo_overlay

@@ -2,7 +2,6 @@
 #ifndef KELVO_OVERLAY_TEXT_OVERLAY_BUILDER_H_
 #define KELVO_OVERLAY_TEXT_OVERLAY_BUILDER_H_
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -13,19 +12,21 @@
 
 namespace kelvo_overlay {
 
-// Each throws ToolError: status 2 when the anchor point lies outside the frame, 1 when the
-// library refuses the overlay or its font.
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildText(const TextRequest& request,
-                                                    const std::string& argument, FrameSize frame);
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildClock(const ClockRequest& request,
-                                                     const std::string& argument, FrameSize frame);
+// Throws ToolError with status 2 when the anchor point lies outside the frame.
+void CheckAnchorPoint(const TextLook& look, const std::string& argument, FrameSize frame);
+
+// Each configures a new processor of its type (sized, content, layout or style, display
+// time); throws ToolError with status 1 when the library refuses the overlay or its font.
+void ConfigureText(CKelvoBaseVideoProcessor& processor, const TextRequest& request,
+                   const std::string& argument, FrameSize frame);
+void ConfigureClock(CKelvoBaseVideoProcessor& processor, const ClockRequest& request,
+                    const std::string& argument, FrameSize frame);
 // Periods without a date fall on the day of now; "now" periods start at now.
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildCountdown(const CountdownRequest& request,
-                                                         const std::string& argument,
-                                                         FrameSize frame, std::time_t now);
+void ConfigureCountdown(CKelvoBaseVideoProcessor& processor, const CountdownRequest& request,
+                        const std::string& argument, FrameSize frame, const KelvoLocalTime& now);
 
 // The local start of a period, relative to now.
-KelvoLocalTime PeriodStart(const CountdownPeriod& period, std::time_t now);
+KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& now);
 
 }  // namespace kelvo_overlay
 
