@@ -1,6 +1,6 @@
-// Calls every slot of a mosaic and of the text overlays the way a host built with MSVC does: through the object's
-// table of function pointers, the object's address passed first, slot 0 being the scalar
-// deleting destructor.
+// Calls every slot of a mosaic and of the text overlays the way a host built with MSVC does:
+// through the object's table of function pointers, the object's address passed first, slot 0
+// being the scalar deleting destructor.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -163,18 +163,6 @@ TEST_F(MsvcHost, TextOverlaySlotsAnswerAsSpecified) {
     EXPECT_EQ(frame[0], 0x40);  // outside the box
     EXPECT_EQ(table.destructor(overlay, 1), overlay);
   }
-}
-
-// Bytes in use on the C runtime's heap, which kelvo.dll and this program share (msvcrt.dll).
-std::size_t HeapBytesInUse() {
-  _HEAPINFO entry{};
-  std::size_t total = 0;
-  while (_heapwalk(&entry) == _HEAPOK) {
-    if (entry._useflag == _USEDENTRY) {
-      total += entry._size;
-    }
-  }
-  return total;
 }
 
 // The heap after making and destroying many mosaics with destroy: a leak of the objects

@@ -35,7 +35,6 @@ enum class OptionId {
   kStartTime,
   kRealtime,
   kNoAudio,
-  kMosaic
   kMosaic,
   kText,
   kClock,
