@@ -3,7 +3,9 @@
 // surrogates, control characters, no terminator within 260 units), schedules, devices, time
 // moving on, and frames of any size and stride. Buffers are exactly as large as the calls
 // describe, so AddressSanitizer reports any byte read or written outside them; the padding
-// between frame rows must come back untouched.
+// between frame rows must come back untouched. Most inputs draw through the canvas double,
+// which fails any step on demand and costs little; one in sixteen through the platform's
+// canvas (FreeType, HarfBuzz), on frames of up to 640 pixels so that fonts stay small.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include "fuzz_frame.h"
 #include "fuzz_input.h"
 #include "kelvo/kelvo.h"
+#include "support/fake_text_canvas.h"
+#include "text/text_overlay_base.h"
 
 namespace {
 
@@ -101,12 +105,19 @@ struct DeviceDeleter {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
+  kelvo::testing::FakeTextCanvasFactory canvases;  // outlives the overlay's canvases
   constexpr std::int32_t kTypes[] = {TYPE_TEXT, TYPE_TIME, TYPE_COUNTDOWN};
   std::int32_t type = kTypes[input.Small(2)];
   std::int32_t code = type;
   std::unique_ptr<CKelvoBaseVideoProcessor> overlay(CreateVideoProcessor(&code));
   if (!overlay) {
     std::abort();
+  }
+  // Frame sizes beyond what any video has only make fonts of thousands of points.
+  const bool platform_canvas = input.Small(15) == 0;
+  const int widest = platform_canvas ? 640 : 2048;
+  if (!platform_canvas) {
+    dynamic_cast<kelvo::text::TextOverlayBase&>(*overlay).SetCanvasFactory(&canvases);
   }
   FuzzTime time;
   KelvoTimeSource source{&FuzzTicks, &FuzzLocalTime, &time};
@@ -119,12 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       KelvoCreateMemorySurfaceDevice());
   std::int32_t width = 0;
   std::int32_t height = 0;
-  for (int call = 0; call < 48 && !input.empty(); ++call) {
-    switch (input.Small(9)) {
+  const int calls = platform_canvas ? 12 : 48;
+  for (int call = 0; call < calls && !input.empty(); ++call) {
+    switch (input.Small(10)) {
       case 0: {
+        // Mostly frame-sized values, now and then 0, negative or up to the widest.
         const int kind = input.Small(4);
-        width = kind == 0 ? input.Int32() : kind == 1 ? 0 : input.Small(400);
-        height = kind == 0 ? input.Int32() : input.Small(200);
+        width = kind == 0 ? input.Small(widest) - widest / 2 : kind == 1 ? 0 : input.Small(400);
+        height = kind == 0 ? input.Small(2 * widest) - widest : input.Small(200);
         overlay->SetFrameSize(width, height);
         break;
       }
@@ -183,6 +196,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         time.ticks += static_cast<std::uint32_t>(input.Int32()) % 10000u;
         time.local = Time(input, time.local);
         break;
+      case 8: {
+        // The double's failures, and its cell size: masks of up to a few megabytes, or larger
+        // than a mask may be (refused before anything is allocated).
+        kelvo::testing::FakeCanvasState& state = canvases.state;
+        const int pick = input.Small(7);
+        state.fail_context = pick == 0;
+        state.fail_measure = pick == 1;
+        state.fail_bitmap = pick == 2;
+        state.fail_draw = pick == 3;
+        state.fail_read = pick == 4;
+        // Huge: any text wider than a mask may be, and so tall that its bytes would not fit.
+        const bool huge = pick == 5 && input.Small(1) != 0;
+        state.char_width = huge        ? INT32_MAX
+                           : pick == 5 ? 1 + input.Small(255)
+                                       : 1 + input.Small(15);
+        state.cell_height = huge        ? 1 << 20
+                            : pick == 6 ? 1 + input.Small(1023)
+                                        : 1 + input.Small(30);
+        break;
+      }
       default:
         RunFrame(input, *overlay, width, height);
         break;
