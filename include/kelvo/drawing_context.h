@@ -9,7 +9,8 @@
 struct HDC__;
 using KelvoDrawingContext = struct HDC__*;  // HDC
 #else
-struct _cairo;
+// cairo.h: typedef struct _cairo cairo_t;
+struct _cairo;  // NOLINT(bugprone-reserved-identifier): cairo's own name
 using KelvoDrawingContext = struct _cairo*;  // cairo_t*
 #endif
 

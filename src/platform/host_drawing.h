@@ -58,6 +58,10 @@ DrawingStatus CopyHostDrawing(KelvoDrawingContext context, std::int32_t width, s
 // True when width x height is a drawing size CopyHostDrawing accepts.
 bool DrawingSizeFits(std::int32_t width, std::int32_t height);
 
+// Allocates out for width x height (DrawingSizeFits must hold), spare bytes zeroed; false
+// when the allocation fails.
+bool AllocateDrawingPixels(std::int32_t width, std::int32_t height, DrawingPixels* out);
+
 }  // namespace kelvo::platform
 
 #endif  // KELVO_PLATFORM_HOST_DRAWING_H_

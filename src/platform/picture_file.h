@@ -102,8 +102,8 @@ class PictureSource {
   PictureStatus OpenBytes(const std::uint8_t* data, std::size_t size);
 
   // Size of the opened picture; 0 x 0 when nothing is open.
-  std::int32_t width() const;
-  std::int32_t height() const;
+  [[nodiscard]] std::int32_t width() const;
+  [[nodiscard]] std::int32_t height() const;
 
   // The opened picture as it was decoded, width() x height().
   PictureStatus CopyPixels(PicturePixels* out) const;
@@ -122,6 +122,12 @@ class PictureSource {
 
 // Bounds shared by both platforms: a picture of width x height within kMaxPictureBytes.
 bool PictureSizeFits(std::int32_t width, std::int32_t height);
+
+// Checks a Scale request against a picture of picture_width x picture_height (0 x 0: none
+// open): kBadRequest for no picture, a rectangle not inside it or empty, or a size below 1;
+// kTooLarge for a rectangle or size beyond PictureSizeFits.
+PictureStatus CheckScaleRequest(std::int32_t picture_width, std::int32_t picture_height,
+                                const PictureRect& source, std::int32_t width, std::int32_t height);
 
 // Allocates out for width x height (PictureSizeFits must hold), spare bytes zeroed;
 // false when the allocation fails.

@@ -1,0 +1,78 @@
+#include "platform/picture_file.h"
+
+#include <cstring>
+#include <new>
+
+namespace kelvo::platform {
+
+const char* PictureStatusName(PictureStatus status) {
+  switch (status) {
+    case PictureStatus::kOk:
+      return "ok";
+    case PictureStatus::kEmptyPath:
+      return "empty path";
+    case PictureStatus::kPathTooLong:
+      return "path too long";
+    case PictureStatus::kBadPath:
+      return "bad path";
+    case PictureStatus::kNotFile:
+      return "not a regular file";
+    case PictureStatus::kCannotOpen:
+      return "cannot open";
+    case PictureStatus::kStartFailed:
+      return "start-up failed";
+    case PictureStatus::kCannotDecode:
+      return "cannot decode";
+    case PictureStatus::kNoSize:
+      return "no size";
+    case PictureStatus::kTooLarge:
+      return "too large";
+    case PictureStatus::kBadRequest:
+      return "bad request";
+    case PictureStatus::kScaleFailed:
+      return "scale failed";
+    case PictureStatus::kNoMemory:
+      return "no memory";
+  }
+  return "unknown";
+}
+
+bool PictureSizeFits(std::int32_t width, std::int32_t height) {
+  if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    return false;
+  }
+  // Both sides are below 2^15, so the product fits in 64 bits without overflow.
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  return bytes <= kMaxPictureBytes;
+}
+
+PictureStatus CheckScaleRequest(std::int32_t picture_width, std::int32_t picture_height,
+                                const PictureRect& source, std::int32_t width,
+                                std::int32_t height) {
+  if (picture_width < 1 || picture_height < 1 || width < 1 || height < 1 || source.x < 0 ||
+      source.y < 0 || source.width < 1 || source.height < 1 ||
+      source.width > picture_width - source.x || source.height > picture_height - source.y) {
+    return PictureStatus::kBadRequest;
+  }
+  if (!PictureSizeFits(source.width, source.height) || !PictureSizeFits(width, height)) {
+    return PictureStatus::kTooLarge;
+  }
+  return PictureStatus::kOk;
+}
+
+bool AllocatePicturePixels(std::int32_t width, std::int32_t height, PicturePixels* out) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  const std::size_t bytes = stride * static_cast<std::size_t>(height) + kPictureSpareBytes;
+  std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[bytes]);
+  if (!pixels) {
+    return false;
+  }
+  std::memset(pixels.get() + bytes - kPictureSpareBytes, 0, kPictureSpareBytes);
+  out->pixels = std::move(pixels);
+  out->width = width;
+  out->height = height;
+  out->stride = static_cast<std::int32_t>(stride);
+  return true;
+}
+
+}  // namespace kelvo::platform

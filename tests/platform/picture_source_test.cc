@@ -1,0 +1,351 @@
+// Picture files on either platform: the same bytes decode to the same pixels, failures are
+// clean, and scaling keeps to the requested rectangle and size.
+#include "platform/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/picture_compare.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
+
+namespace kelvo::platform {
+namespace {
+
+using kelvo_test::Bytes;
+using kelvo_test::PatternPicture;
+using kelvo_test::PictureMismatch;
+using kelvo_test::TestPicture;
+
+struct FormatCase {
+  const char* name;
+  std::function<Bytes(const TestPicture&)> write;
+  bool with_alpha;                                        // the picture written has alpha
+  std::function<TestPicture(const TestPicture&)> expect;  // what decoding must give
+  bool colour_of_transparent;
+};
+
+TestPicture Same(const TestPicture& picture) { return picture; }
+
+// A GIF holds A 0 or 255; its transparent pixels' colour is not its own.
+TestPicture BinaryAlpha(const TestPicture& picture) {
+  TestPicture result = picture;
+  for (std::size_t i = 3; i < result.bgra.size(); i += 4) {
+    result.bgra[i] = result.bgra[i] < 128 ? 0 : 255;
+  }
+  return result;
+}
+
+const std::vector<FormatCase>& FormatCases() {
+  static const std::vector<FormatCase> cases = {
+      {"bmp24", kelvo_test::WriteBmp24, false, Same, true},
+      {"bmp32 without alpha mask", kelvo_test::WriteBmp32, true, kelvo_test::WithoutAlpha, true},
+      {"bmp32 with alpha mask", kelvo_test::WriteBmp32WithAlpha, true, Same, true},
+      {"bmp8", kelvo_test::WriteBmp8, false, Same, true},
+      {"bmp16", kelvo_test::WriteBmp16, false, kelvo_test::As555, true},
+      {"png rgb", [](const TestPicture& p) { return kelvo_test::WritePng(p, false); }, false, Same,
+       true},
+      {"png rgba", [](const TestPicture& p) { return kelvo_test::WritePng(p, true); }, true, Same,
+       true},
+      {"tiff rgb", [](const TestPicture& p) { return kelvo_test::WriteTiff(p, false); }, false,
+       Same, true},
+      {"tiff rgba", [](const TestPicture& p) { return kelvo_test::WriteTiff(p, true); }, true, Same,
+       true},
+      {"ico", kelvo_test::WriteIco, true, Same, true},
+      {"gif", kelvo_test::WriteGif, true, BinaryAlpha, false},
+  };
+  return cases;
+}
+
+// Odd width and an odd number of rows, so that row padding and bottom-up order both show.
+constexpr int kWidth = 13;
+constexpr int kHeight = 7;
+
+TEST(PictureSourceTest, EveryFormatDecodesToItsPixelsFromBytesAndFromAFile) {
+  kelvo_test::TempFolder folder;
+  for (const FormatCase& format : FormatCases()) {
+    SCOPED_TRACE(format.name);
+    const TestPicture picture = PatternPicture(kWidth, kHeight, format.with_alpha);
+    const TestPicture expected = format.expect(picture);
+    const Bytes bytes = format.write(picture);
+
+    PictureSource from_bytes;
+    ASSERT_EQ(from_bytes.OpenBytes(bytes.data(), bytes.size()), PictureStatus::kOk);
+    EXPECT_EQ(from_bytes.width(), kWidth);
+    EXPECT_EQ(from_bytes.height(), kHeight);
+    PicturePixels pixels;
+    ASSERT_EQ(from_bytes.CopyPixels(&pixels), PictureStatus::kOk);
+    EXPECT_EQ(PictureMismatch(pixels, expected, 0, format.colour_of_transparent), "");
+
+    const auto name = kelvo_test::WideName(folder.Write("picture", bytes));
+    PictureSource from_file;
+    ASSERT_EQ(from_file.OpenFile(name.c_str()), PictureStatus::kOk);
+    PicturePixels file_pixels;
+    ASSERT_EQ(from_file.CopyPixels(&file_pixels), PictureStatus::kOk);
+    EXPECT_EQ(PictureMismatch(file_pixels, expected, 0, format.colour_of_transparent), "");
+  }
+}
+
+// Whatever goes wrong, the load fails, nothing is open and the output is untouched.
+void ExpectCleanFailure(const Bytes& bytes) {
+  PictureSource source;
+  const PictureStatus status = source.OpenBytes(bytes.data(), bytes.size());
+  EXPECT_NE(status, PictureStatus::kOk);
+  EXPECT_NE(status, PictureStatus::kNoMemory);
+  EXPECT_EQ(source.width(), 0);
+  EXPECT_EQ(source.height(), 0);
+  PicturePixels pixels;
+  EXPECT_EQ(source.CopyPixels(&pixels), PictureStatus::kBadRequest);
+  EXPECT_EQ(source.Scale({0, 0, 1, 1}, 1, 1, &pixels), PictureStatus::kBadRequest);
+  EXPECT_EQ(pixels.pixels, nullptr);
+}
+
+TEST(PictureSourceTest, TruncatedFilesOfEveryFormatFailCleanly) {
+  const TestPicture picture = PatternPicture(40, 30, true);
+  for (const FormatCase& format : FormatCases()) {
+    SCOPED_TRACE(format.name);
+    const Bytes whole = format.write(picture);
+    for (const std::size_t keep :
+         {std::size_t{0}, std::size_t{1}, std::size_t{20}, whole.size() / 2}) {
+      SCOPED_TRACE(keep);
+      ExpectCleanFailure(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep)));
+    }
+  }
+}
+
+TEST(PictureSourceTest, NotAPictureAndPicturesOfNoSizeFail) {
+  ExpectCleanFailure(Bytes(100, 0));
+  const std::string text = "this is not a picture at all, only some words";
+  ExpectCleanFailure(Bytes(text.begin(), text.end()));
+  const TestPicture empty{0, 5, {}};
+  ExpectCleanFailure(kelvo_test::WriteBmp24(empty));
+  ExpectCleanFailure(kelvo_test::WritePng(TestPicture{4, 0, {}}, false));
+  ExpectCleanFailure(kelvo_test::WriteTiff(TestPicture{0, 0, {}}, true));
+  PictureSource source;
+  EXPECT_NE(source.OpenBytes(nullptr, 0), PictureStatus::kOk);
+}
+
+TEST(PictureSourceTest, FileNamesThatNameNoPictureFail) {
+  kelvo_test::TempFolder folder;
+  const auto good =
+      folder.Write("good.png", kelvo_test::WritePng(PatternPicture(4, 4, false), false));
+  const auto text = folder.Write("words.png", Bytes(64, 'a'));
+  const auto empty = folder.Write("empty.png", Bytes());
+  using Name = std::basic_string<WideChar>;
+  const Name directory = kelvo_test::WideName(folder.path());
+  const Name missing = kelvo_test::WideName(folder.path() / "missing.png");
+  const Name long_name = kelvo_test::WideName(folder.path()) + Name(300, WideChar{'a'});
+  // A name of exactly the longest length gets past the length check (and is missing).
+  Name longest = kelvo_test::WideName(folder.path() / "");
+  longest.resize(kMaxPicturePathLength, WideChar{'b'});
+  struct Case {
+    const char* what;
+    Name name;
+    PictureStatus status;
+  };
+  const Case cases[] = {
+      {"empty", Name(), PictureStatus::kEmptyPath},
+      {"too long", long_name, PictureStatus::kPathTooLong},
+      {"longest", longest, PictureStatus::kCannotOpen},
+      {"missing", missing, PictureStatus::kCannotOpen},
+      {"not a picture", kelvo_test::WideName(text), PictureStatus::kCannotDecode},
+      {"empty file", kelvo_test::WideName(empty), PictureStatus::kCannotDecode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureSource source;
+    EXPECT_EQ(source.OpenFile(c.name.c_str()), c.status);
+    EXPECT_EQ(source.width(), 0);
+  }
+  PictureSource folder_source;
+  EXPECT_NE(folder_source.OpenFile(directory.c_str()), PictureStatus::kOk);
+  PictureSource null_source;
+  EXPECT_EQ(null_source.OpenFile(nullptr), PictureStatus::kEmptyPath);
+  PictureSource good_source;
+  EXPECT_EQ(good_source.OpenFile(kelvo_test::WideName(good).c_str()), PictureStatus::kOk);
+}
+
+// Opens a picture written as a PNG with alpha.
+void Open(PictureSource& source, const TestPicture& picture) {
+  const Bytes bytes = kelvo_test::WritePng(picture, true);
+  ASSERT_EQ(source.OpenBytes(bytes.data(), bytes.size()), PictureStatus::kOk);
+}
+
+// The average of each block of factor x factor pixels: what a good downscale comes close to.
+TestPicture BoxAverage(const TestPicture& picture, int factor) {
+  TestPicture result{picture.width / factor, picture.height / factor, {}};
+  result.bgra.resize(static_cast<std::size_t>(result.width) * result.height * 4);
+  for (int y = 0; y < result.height; ++y) {
+    for (int x = 0; x < result.width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int j = 0; j < factor; ++j) {
+          for (int i = 0; i < factor; ++i) {
+            sum += picture.Pixel(x * factor + i, y * factor + j)[c];
+          }
+        }
+        result.bgra[(y * result.width + x) * 4 + c] =
+            static_cast<std::uint8_t>((sum + factor * factor / 2) / (factor * factor));
+      }
+    }
+  }
+  return result;
+}
+
+// A smooth picture: gradients in each channel.
+TestPicture Gradient(int width, int height) {
+  TestPicture picture{width, height, Bytes(static_cast<std::size_t>(width) * height * 4)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* pixel = &picture.bgra[(y * width + x) * 4];
+      pixel[0] = static_cast<std::uint8_t>(x * 255 / (width - 1));
+      pixel[1] = static_cast<std::uint8_t>(y * 255 / (height - 1));
+      pixel[2] = static_cast<std::uint8_t>(255 - (x + y) * 255 / (width + height - 2));
+      pixel[3] = 255;
+    }
+  }
+  return picture;
+}
+
+TEST(PictureSourceTest, ScalingDownComesCloseToTheBlockAverage) {
+  const TestPicture picture = Gradient(64, 48);
+  PictureSource source;
+  Open(source, picture);
+  PicturePixels half;
+  ASSERT_EQ(source.Scale({0, 0, 64, 48}, 32, 24, &half), PictureStatus::kOk);
+  EXPECT_LT(kelvo_test::MeanDifference(half, BoxAverage(picture, 2)), 2.0);
+  EXPECT_EQ(PictureMismatch(half, BoxAverage(picture, 2), 12), "");
+  PicturePixels quarter;
+  ASSERT_EQ(source.Scale({0, 0, 64, 48}, 16, 12, &quarter), PictureStatus::kOk);
+  EXPECT_LT(kelvo_test::MeanDifference(quarter, BoxAverage(picture, 4)), 2.0);
+}
+
+// Four quadrants of four colours: a cropped quadrant, scaled up, holds only its own colour,
+// even at its edges, where the filter reaches beyond the rectangle.
+TEST(PictureSourceTest, CropKeepsToItsRectangleAndItsEdgesDoNotBleed) {
+  TestPicture picture{16, 12, Bytes(16 * 12 * 4)};
+  const std::uint8_t colours[4][4] = {
+      {200, 30, 10, 255}, {20, 220, 40, 255}, {60, 70, 230, 255}, {250, 250, 250, 255}};
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int quadrant = (y >= 6 ? 2 : 0) + (x >= 8 ? 1 : 0);
+      std::copy(colours[quadrant], colours[quadrant] + 4, &picture.bgra[(y * 16 + x) * 4]);
+    }
+  }
+  PictureSource source;
+  Open(source, picture);
+  struct Case {
+    PictureRect rect;
+    int quadrant = 0;
+  };
+  const Case cases[] = {{{0, 0, 8, 6}, 0},
+                        {{8, 0, 8, 6}, 1},
+                        {{0, 6, 8, 6}, 2},
+                        {{8, 6, 8, 6}, 3},
+                        {{10, 7, 3, 2}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quadrant);
+    for (const auto& [width, height] : {std::pair{24, 18}, std::pair{4, 3}, std::pair{7, 5}}) {
+      PicturePixels scaled;
+      ASSERT_EQ(source.Scale(c.rect, width, height, &scaled), PictureStatus::kOk);
+      const auto& colour = colours[c.quadrant];
+      EXPECT_EQ(PictureMismatch(scaled,
+                                kelvo_test::SolidPicture(width, height, colour[0], colour[1],
+                                                         colour[2], colour[3]),
+                                2),
+                "");
+    }
+  }
+}
+
+// Left half opaque red, right half fully transparent green: the transparent part stays green
+// (not black), and no green bleeds into the colour of the edge.
+TEST(PictureSourceTest, TransparentPixelsKeepTheirColourThroughScaling) {
+  TestPicture picture{32, 8, Bytes(32 * 8 * 4)};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      std::uint8_t* pixel = &picture.bgra[(y * 32 + x) * 4];
+      const bool opaque = x < 16;
+      pixel[0] = 0;
+      pixel[1] = opaque ? 0 : 255;
+      pixel[2] = opaque ? 255 : 0;
+      pixel[3] = opaque ? 255 : 0;
+    }
+  }
+  PictureSource source;
+  Open(source, picture);
+  PicturePixels scaled;
+  ASSERT_EQ(source.Scale({0, 0, 32, 8}, 12, 4, &scaled), PictureStatus::kOk);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      const std::uint8_t* pixel = scaled.pixels.get() + y * scaled.stride + x * 4;
+      if (pixel[3] == 0) {
+        EXPECT_GE(pixel[1], 200);
+        EXPECT_LE(pixel[2], 55);
+      } else if (pixel[3] >= 32) {
+        EXPECT_GE(pixel[2], 200);
+        EXPECT_LE(pixel[1], 55);
+      }
+    }
+    EXPECT_EQ(scaled.pixels[y * scaled.stride + 3], 255);
+    EXPECT_EQ(scaled.pixels[y * scaled.stride + 11 * 4 + 3], 0);
+  }
+}
+
+TEST(PictureSourceTest, RequestsOutsideThePictureOrTooLargeAreRefused) {
+  PictureSource source;
+  Open(source, PatternPicture(20, 10, true));
+  struct Case {
+    PictureRect rect;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    PictureStatus status = PictureStatus::kOk;
+  };
+  const Case cases[] = {
+      {{0, 0, 20, 10}, 20, 10, PictureStatus::kOk},
+      {{19, 9, 1, 1}, 2, 2, PictureStatus::kOk},
+      {{-1, 0, 5, 5}, 4, 4, PictureStatus::kBadRequest},
+      {{0, -1, 5, 5}, 4, 4, PictureStatus::kBadRequest},
+      {{16, 0, 5, 5}, 4, 4, PictureStatus::kBadRequest},
+      {{0, 6, 5, 5}, 4, 4, PictureStatus::kBadRequest},
+      {{0, 0, 0, 5}, 4, 4, PictureStatus::kBadRequest},
+      {{0, 0, 5, 0}, 4, 4, PictureStatus::kBadRequest},
+      {{0, 0, 5, 5}, 0, 4, PictureStatus::kBadRequest},
+      {{0, 0, 5, 5}, 4, -2, PictureStatus::kBadRequest},
+      {{0, 0, 5, 5}, kMaxPictureSide + 1, 4, PictureStatus::kTooLarge},
+      {{0, 0, 5, 5}, 30000, 30000, PictureStatus::kTooLarge},
+      {{0, 0, 5, 5}, 0x7FFFFFFF, 0x7FFFFFFF, PictureStatus::kTooLarge},
+      {{0x7FFFFFF0, 0, 0x7FFFFFF0, 5}, 4, 4, PictureStatus::kBadRequest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x"
+                                    << c.rect.height << " to " << c.width << "x" << c.height);
+    PicturePixels scaled;
+    EXPECT_EQ(source.Scale(c.rect, c.width, c.height, &scaled), c.status);
+    EXPECT_EQ(scaled.pixels != nullptr, c.status == PictureStatus::kOk);
+    if (c.status == PictureStatus::kOk) {
+      EXPECT_EQ(scaled.width, c.width);
+      EXPECT_EQ(scaled.stride, c.width * 4);
+      for (std::size_t i = 0; i < kPictureSpareBytes; ++i) {
+        EXPECT_EQ(scaled.pixels[static_cast<std::size_t>(scaled.stride) * scaled.height + i], 0);
+      }
+    }
+  }
+}
+
+TEST(PictureSourceTest, SizeBoundsHoldWithoutOverflow) {
+  EXPECT_TRUE(PictureSizeFits(1, 1));
+  EXPECT_TRUE(PictureSizeFits(kMaxPictureSide, 8192));
+  EXPECT_FALSE(PictureSizeFits(kMaxPictureSide, 8193));
+  EXPECT_FALSE(PictureSizeFits(0, 5));
+  EXPECT_FALSE(PictureSizeFits(5, -5));
+  EXPECT_FALSE(PictureSizeFits(kMaxPictureSide + 1, 1));
+  EXPECT_FALSE(PictureSizeFits(-2147483647 - 1, -2147483647 - 1));
+}
+
+}  // namespace
+}  // namespace kelvo::platform
