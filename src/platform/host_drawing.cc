@@ -1,7 +1,6 @@
 #include "platform/host_drawing.h"
 
-#include <cstring>
-#include <new>
+#include "platform/pixel_rows.h"
 
 namespace kelvo::platform {
 
@@ -33,18 +32,7 @@ bool DrawingSizeFits(std::int32_t width, std::int32_t height) {
 }
 
 bool AllocateDrawingPixels(std::int32_t width, std::int32_t height, DrawingPixels* out) {
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  const std::size_t bytes = stride * static_cast<std::size_t>(height) + kDrawingSpareBytes;
-  std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[bytes]);
-  if (!pixels) {
-    return false;
-  }
-  std::memset(pixels.get() + bytes - kDrawingSpareBytes, 0, kDrawingSpareBytes);
-  out->pixels = std::move(pixels);
-  out->width = width;
-  out->height = height;
-  out->stride = static_cast<std::int32_t>(stride);
-  return true;
+  return AllocatePixelRows(width, height, kDrawingSpareBytes, out);
 }
 
 }  // namespace kelvo::platform

@@ -19,7 +19,9 @@ enum class MarqueeTextFormat : std::uint8_t {
 };
 
 // Bytes of one row of a 24-bit picture of the given width: whole 32-bit words.
-constexpr std::int64_t MarqueeMaskStride(std::int64_t width) { return ((24 * width + 31) / 32) * 4; }
+constexpr std::int64_t MarqueeMaskStride(std::int64_t width) {
+  return ((24 * width + 31) / 32) * 4;
+}
 
 class MarqueeCanvas {
  public:

@@ -1,7 +1,6 @@
 #include "platform/picture_file.h"
 
-#include <cstring>
-#include <new>
+#include "platform/pixel_rows.h"
 
 namespace kelvo::platform {
 
@@ -60,19 +59,22 @@ PictureStatus CheckScaleRequest(std::int32_t picture_width, std::int32_t picture
   return PictureStatus::kOk;
 }
 
-bool AllocatePicturePixels(std::int32_t width, std::int32_t height, PicturePixels* out) {
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  const std::size_t bytes = stride * static_cast<std::size_t>(height) + kPictureSpareBytes;
-  std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[bytes]);
-  if (!pixels) {
-    return false;
+PictureStatus CheckPicturePath(const WideChar* path, std::size_t* length) {
+  if (path == nullptr || path[0] == 0) {
+    return PictureStatus::kEmptyPath;
   }
-  std::memset(pixels.get() + bytes - kPictureSpareBytes, 0, kPictureSpareBytes);
-  out->pixels = std::move(pixels);
-  out->width = width;
-  out->height = height;
-  out->stride = static_cast<std::int32_t>(stride);
-  return true;
+  std::size_t count = 0;
+  while (path[count] != 0) {
+    if (++count > kMaxPicturePathLength) {
+      return PictureStatus::kPathTooLong;
+    }
+  }
+  *length = count;
+  return PictureStatus::kOk;
+}
+
+bool AllocatePicturePixels(std::int32_t width, std::int32_t height, PicturePixels* out) {
+  return AllocatePixelRows(width, height, kPictureSpareBytes, out);
 }
 
 }  // namespace kelvo::platform

@@ -129,6 +129,10 @@ bool PictureSizeFits(std::int32_t width, std::int32_t height);
 PictureStatus CheckScaleRequest(std::int32_t picture_width, std::int32_t picture_height,
                                 const PictureRect& source, std::int32_t width, std::int32_t height);
 
+// Checks a file name before it is opened: kEmptyPath for null or empty, kPathTooLong beyond
+// kMaxPicturePathLength characters (read no further than that), else kOk with its length.
+PictureStatus CheckPicturePath(const WideChar* path, std::size_t* length);
+
 // Allocates out for width x height (PictureSizeFits must hold), spare bytes zeroed;
 // false when the allocation fails.
 bool AllocatePicturePixels(std::int32_t width, std::int32_t height, PicturePixels* out);

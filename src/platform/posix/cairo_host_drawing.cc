@@ -5,19 +5,9 @@
 #include <memory>
 
 #include "platform/host_drawing.h"
+#include "platform/posix/cairo_handles.h"
 
 namespace kelvo::platform {
-namespace {
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-
-}  // namespace
-
 DrawingStatus CopyHostDrawing(KelvoDrawingContext context, std::int32_t width, std::int32_t height,
                               DrawingPixels* out) {
   if (context == nullptr) {
@@ -31,12 +21,11 @@ DrawingStatus CopyHostDrawing(KelvoDrawingContext context, std::int32_t width, s
     return DrawingStatus::kNoMemoryDc;
   }
   cairo_surface_t* target = cairo_get_target(host);
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> image(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  CairoSurface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
     return DrawingStatus::kNoBitmap;
   }
-  std::unique_ptr<cairo_t, ContextDeleter> copy(cairo_create(image.get()));
+  CairoContext copy(cairo_create(image.get()));
   // The host's pending drawing reaches its target before it is read.
   cairo_surface_flush(target);
   cairo_set_source_surface(copy.get(), target, 0, 0);

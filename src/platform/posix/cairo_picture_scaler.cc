@@ -1,27 +1,18 @@
 #include "platform/posix/cairo_picture_scaler.h"
 
-#include <cairo.h>
-
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "platform/posix/cairo_handles.h"
+
 namespace kelvo::platform {
 namespace {
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-struct PatternDeleter {
-  void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
-using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+using Surface = CairoSurface;
+using Context = CairoContext;
+using Pattern = CairoPattern;
 
 // Premultiplied (or opaque) copy of a source rectangle, in cairo's ARGB32 layout.
 struct SourceCopy {

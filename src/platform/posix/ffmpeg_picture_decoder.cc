@@ -278,11 +278,43 @@ PictureStatus ConvertFrame(const AVFrame* frame, PicturePixels* out) {
     *out = std::move(pixels);
     return PictureStatus::kOk;
   }
+  // The full-range "J" formats are the plain ones with the range said apart (libswscale
+  // warns about the former).
+  bool full_range = frame->color_range == AVCOL_RANGE_JPEG;
+  AVPixelFormat source_format = format;
+  switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+      source_format = AV_PIX_FMT_YUV420P;
+      full_range = true;
+      break;
+    case AV_PIX_FMT_YUVJ422P:
+      source_format = AV_PIX_FMT_YUV422P;
+      full_range = true;
+      break;
+    case AV_PIX_FMT_YUVJ444P:
+      source_format = AV_PIX_FMT_YUV444P;
+      full_range = true;
+      break;
+    case AV_PIX_FMT_YUVJ440P:
+      source_format = AV_PIX_FMT_YUV440P;
+      full_range = true;
+      break;
+    case AV_PIX_FMT_YUVJ411P:
+      source_format = AV_PIX_FMT_YUV411P;
+      full_range = true;
+      break;
+    default:
+      break;
+  }
   Scaler scaler(sws_getContext(
-      frame->width, frame->height, format, frame->width, frame->height, AV_PIX_FMT_BGRA,
+      frame->width, frame->height, source_format, frame->width, frame->height, AV_PIX_FMT_BGRA,
       SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_BITEXACT, nullptr, nullptr, nullptr));
   if (!scaler) {
     return PictureStatus::kCannotDecode;
+  }
+  if (full_range) {
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(scaler.get(), coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
   }
   PicturePixels pixels;
   if (!AllocatePicturePixels(frame->width, frame->height, &pixels)) {

@@ -48,14 +48,10 @@ class FileDescriptor {
 }  // namespace
 
 PictureStatus PicturePathToUtf8(const WideChar* path, std::string* utf8) {
-  if (path == nullptr || path[0] == 0) {
-    return PictureStatus::kEmptyPath;
-  }
   std::size_t length = 0;
-  while (path[length] != 0) {
-    if (++length > kMaxPicturePathLength) {
-      return PictureStatus::kPathTooLong;
-    }
+  const PictureStatus checked = CheckPicturePath(path, &length);
+  if (checked != PictureStatus::kOk) {
+    return checked;
   }
   std::string result;
   result.reserve(length * 3);

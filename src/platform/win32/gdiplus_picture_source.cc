@@ -137,14 +137,10 @@ PictureSource::PictureSource() = default;
 PictureSource::~PictureSource() = default;
 
 PictureStatus PictureSource::OpenFile(const WideChar* path) {
-  if (path == nullptr || path[0] == 0) {
-    return PictureStatus::kEmptyPath;
-  }
   std::size_t length = 0;
-  while (path[length] != 0) {
-    if (++length > kMaxPicturePathLength) {
-      return PictureStatus::kPathTooLong;
-    }
+  const PictureStatus checked = CheckPicturePath(path, &length);
+  if (checked != PictureStatus::kOk) {
+    return checked;
   }
   const DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {

@@ -88,8 +88,8 @@ class GdiMarqueeCanvas final : public MarqueeCanvas {
     const COLORREF old_text = SetTextColor(context_, RGB(255, 255, 255));
     const COLORREF old_back = SetBkColor(context_, RGB(0, 0, 0));
     RECT rect{0, 0, width_, height_};
-    const int drawn = DrawTextW(context_, text.data(), static_cast<int>(text.size()), &rect,
-                                FormatFlags(format));
+    const int drawn =
+        DrawTextW(context_, text.data(), static_cast<int>(text.size()), &rect, FormatFlags(format));
     SetTextColor(context_, old_text);
     SetBkColor(context_, old_back);
     return drawn == 0 && !text.empty() ? CanvasStatus::kDrawFailed : CanvasStatus::kOk;
@@ -107,8 +107,8 @@ class GdiMarqueeCanvas final : public MarqueeCanvas {
     SelectObject(context_, old_bitmap_);
     BITMAPINFO info{};
     info.bmiHeader = Header(width_, height_);
-    const int rows = GetDIBits(context_, bitmap_, 0, static_cast<UINT>(height_), mask, &info,
-                               DIB_RGB_COLORS);
+    const int rows =
+        GetDIBits(context_, bitmap_, 0, static_cast<UINT>(height_), mask, &info, DIB_RGB_COLORS);
     SelectObject(context_, bitmap_);
     return rows == 0 ? CanvasStatus::kReadFailed : CanvasStatus::kOk;
   }

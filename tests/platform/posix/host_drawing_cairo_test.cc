@@ -6,18 +6,13 @@
 #include <memory>
 
 #include "platform/host_drawing.h"
+#include "platform/posix/cairo_handles.h"
 
 namespace kelvo::platform {
 namespace {
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+using Surface = CairoSurface;
+using Context = CairoContext;
 
 // A host's drawing: 40 x 30, magenta background, an opaque blue square at (4, 4) to (13, 13),
 // and a red square at half opacity at (20, 10) to (29, 19).
