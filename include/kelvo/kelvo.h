@@ -15,6 +15,7 @@
 #include "kelvo/surface.h"
 #include "kelvo/text_records.h"
 #include "kelvo/time_source.h"
+#include "kelvo/video_mix.h"
 #include "kelvo/video_records.h"
 #include "kelvo/wide_char.h"
 

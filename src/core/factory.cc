@@ -9,6 +9,8 @@
 #include "text/marquee_overlay.h"
 #include "text/text_overlay.h"
 #include "video/mosaic_overlay.h"
+#include "video/single_video_overlay.h"
+#include "video/video_mixer.h"
 
 extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t* type) {
   if (type == nullptr) {
@@ -22,6 +24,10 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
       return new (std::nothrow) kelvo::CKelvoOverlayMarquee();
     case TYPE_MANAGER:
       return new (std::nothrow) kelvo::CKelvoOverlayManager();
+    case TYPE_SINGLE_VIDEO:
+      return new (std::nothrow) kelvo::CKelvoOverlaySingleVideo();
+    case TYPE_VIDEO_MIXER:
+      return new (std::nothrow) kelvo::CKelvoOverlayVideo();
     case TYPE_TEXT:
     case TYPE_TEXT_LONG:
       return new (std::nothrow) kelvo::text::CKelvoOverlayText();
@@ -34,10 +40,8 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
     // Known codes whose classes this build does not provide yet.
     case TYPE_IMAGE:
     case TYPE_IMAGE_LONG:
-    case TYPE_SINGLE_VIDEO:
     case TYPE_DC:
     case TYPE_DC_LONG:
-    case TYPE_VIDEO_MIXER:
     default:
       return nullptr;
   }

@@ -7,12 +7,17 @@
 namespace kelvo::video {
 namespace {
 
-// ((F * frame_weight) >> 8) + ((I * image_weight) >> 8) on eight 16-bit lanes; every product
-// stays below 65536.
-__m128i Mix(__m128i frame, __m128i image, __m128i frame_weight, __m128i image_weight) {
-  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(frame, frame_weight), 8),
-                       _mm_srli_epi16(_mm_mullo_epi16(image, image_weight), 8));
+// ((F * frame_weight) >> 8) + ((I * image_weight) >> 8) on eight 16-bit lanes that hold F and
+// I in their high bytes: the high half of (X << 8) * w is (X * w) >> 8 exactly, for weights
+// up to 256.
+__m128i Mix(__m128i frame_high, __m128i image_high, __m128i frame_weight, __m128i image_weight) {
+  return _mm_add_epi16(_mm_mulhi_epu16(frame_high, frame_weight),
+                       _mm_mulhi_epu16(image_high, image_weight));
 }
+
+// The low or high eight bytes of v, each in the high byte of a 16-bit lane.
+__m128i HighBytesLow(__m128i v) { return _mm_unpacklo_epi8(_mm_setzero_si128(), v); }
+__m128i HighBytesHigh(__m128i v) { return _mm_unpackhi_epi8(_mm_setzero_si128(), v); }
 
 }  // namespace
 
@@ -31,12 +36,10 @@ void MaskedBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, const st
     const __m128i weights = _mm_unpacklo_epi8(mask_bytes, mask_bytes);
     const __m128i weight_low = _mm_unpacklo_epi8(weights, zero);
     const __m128i weight_high = _mm_unpackhi_epi8(weights, zero);
-    const __m128i low =
-        Mix(_mm_unpacklo_epi8(frame_bytes, zero), _mm_unpacklo_epi8(image_bytes, zero),
-            _mm_sub_epi16(full, weight_low), weight_low);
-    const __m128i high =
-        Mix(_mm_unpackhi_epi8(frame_bytes, zero), _mm_unpackhi_epi8(image_bytes, zero),
-            _mm_sub_epi16(full, weight_high), weight_high);
+    const __m128i low = Mix(HighBytesLow(frame_bytes), HighBytesLow(image_bytes),
+                            _mm_sub_epi16(full, weight_low), weight_low);
+    const __m128i high = Mix(HighBytesHigh(frame_bytes), HighBytesHigh(image_bytes),
+                             _mm_sub_epi16(full, weight_high), weight_high);
     _mm_storeu_si128(f, _mm_packus_epi16(low, high));
   }
   if (x < width) {
@@ -46,7 +49,6 @@ void MaskedBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, const st
 }
 
 void ConstantBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, int width, int factor) {
-  const __m128i zero = _mm_setzero_si128();
   const __m128i frame_weight = _mm_set1_epi16(static_cast<short>(factor));
   const __m128i image_weight = _mm_set1_epi16(static_cast<short>(256 - factor));
   int x = 0;
@@ -55,10 +57,10 @@ void ConstantBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, int wi
     const __m128i frame_bytes = _mm_loadu_si128(f);
     const __m128i image_bytes = _mm_loadu_si128(
         reinterpret_cast<const __m128i*>(image + static_cast<std::ptrdiff_t>(x) * 2));
-    const __m128i low = Mix(_mm_unpacklo_epi8(frame_bytes, zero),
-                            _mm_unpacklo_epi8(image_bytes, zero), frame_weight, image_weight);
-    const __m128i high = Mix(_mm_unpackhi_epi8(frame_bytes, zero),
-                             _mm_unpackhi_epi8(image_bytes, zero), frame_weight, image_weight);
+    const __m128i low =
+        Mix(HighBytesLow(frame_bytes), HighBytesLow(image_bytes), frame_weight, image_weight);
+    const __m128i high =
+        Mix(HighBytesHigh(frame_bytes), HighBytesHigh(image_bytes), frame_weight, image_weight);
     _mm_storeu_si128(f, _mm_packus_epi16(low, high));
   }
   if (x < width) {

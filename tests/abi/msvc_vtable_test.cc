@@ -188,6 +188,110 @@ TEST_F(MsvcHost, DeletingDestructorFreesTheObject) {
                  [](void* mosaic) { ASSERT_EQ(Table(mosaic).destructor(mosaic, 1), mosaic); });
 }
 
+// The single-video overlay through every slot: a 16 x 16 frame of luma 90 shown at (4, 2).
+TEST_F(MsvcHost, SingleVideoSlotsAnswerAsSpecified) {
+  void* video = Create(TYPE_SINGLE_VIDEO);
+  ASSERT_NE(video, nullptr);
+  const MsvcProcessorTable& table = Table(video);
+  table.set_tag(video, 5);
+  table.set_frame_size(video, 32, 24);
+  EXPECT_EQ(table.reserved_a(video), 0);
+  EXPECT_EQ(table.reserved_b(video), 0);
+  EXPECT_EQ(table.reserved_c(video), 0);
+  EXPECT_EQ(table.reserved_d(video), 0);
+  std::int32_t endless = DURATION_ENDLESS;
+  EXPECT_EQ(table.set_param(video, PARAM_DURATION, &endless), 0);
+  VideoStyle style{};
+  style.version = 3;
+  style.enable = 1;
+  style.left = 4;
+  style.top = 2;
+  style.width = 16;
+  style.height = 16;
+  EXPECT_EQ(table.set_param(video, PARAM_STYLE, &style), 0);
+  EXPECT_EQ(table.set_param(video, PARAM_LAYOUT, &style), 1);
+  std::vector<std::uint8_t> source(16 * 2 * 16, 90);
+  VideoContent content{};
+  content.version = 1;
+  content.id = 1;
+  content.width = 16;
+  content.height = 16;
+  content.fourcc = FOURCC_YUY2;
+  content.data = source.data();
+  content.stride = 32;
+  content.length = static_cast<std::int32_t>(source.size());
+  EXPECT_EQ(table.set_param(video, PARAM_CONTENT, &content), 0);
+  VideoStyle read{};
+  read.version = 3;
+  EXPECT_EQ(table.get_param(video, PARAM_STYLE, &read), 0);
+  EXPECT_EQ(read.width, 16);
+  EXPECT_EQ(read.left, 4);
+  void* lock = nullptr;
+  EXPECT_EQ(table.get_param(video, PARAM_LOCK, &lock), 0);
+  EXPECT_NE(lock, nullptr);
+  EXPECT_EQ(table.get_param(video, PARAM_BOUNDS, &lock), 1);
+  std::vector<std::uint8_t> frame(32 * 2 * 24, 0);
+  EXPECT_EQ(table.process(video, frame.data(), frame.data(), 64, 64), 0);
+  EXPECT_EQ(frame[2 * 64 + 2 * 4], 90);
+  EXPECT_EQ(frame[2 * 64 + 2 * 3], 0);
+  EXPECT_EQ(frame[17 * 64 + 2 * 19], 90);
+  EXPECT_EQ(frame[18 * 64 + 2 * 19], 0);
+  EXPECT_EQ(table.destructor(video, 1), video);
+}
+
+// The mixer through every slot, and the mixing functions by their exported names.
+TEST_F(MsvcHost, MixerSlotsAndMixingFunctionsAnswerAsSpecified) {
+  void* mixer = Create(TYPE_VIDEO_MIXER);
+  ASSERT_NE(mixer, nullptr);
+  const MsvcProcessorTable& table = Table(mixer);
+  table.set_tag(mixer, 5);
+  table.set_frame_size(mixer, 128, 96);
+  EXPECT_EQ(table.reserved_a(mixer), 0);
+  EXPECT_EQ(table.reserved_b(mixer), 0);
+  EXPECT_EQ(table.reserved_c(mixer), 0);
+  EXPECT_EQ(table.reserved_d(mixer), 0);
+  VideoStreamDesc stream{1, 1, 80, 80, FOURCC_YUY2, 16, 8, 95, 87, 0, 0, 0};
+  EXPECT_EQ(table.set_param(mixer, PARAM_STYLE, &stream), 0);
+  std::int32_t duration = 0;
+  EXPECT_EQ(table.get_param(mixer, PARAM_DURATION, &duration), 0);
+  EXPECT_EQ(duration, -1);
+  VideoStreamDesc read{};
+  read.id = 1;
+  EXPECT_EQ(table.get_param(mixer, PARAM_LAYOUT, &read), 0);
+  EXPECT_EQ(read.right, 95);
+  std::vector<std::uint8_t> frame(128 * 2 * 96, 0);
+  EXPECT_EQ(table.process(mixer, frame.data(), frame.data(), 256, 256), E_FAIL);
+  std::vector<std::uint8_t> source(80 * 2 * 80, 70);
+  VideoFrameRecord record{1, 0, source.data(), 160, FRAME_LENGTH_UNKNOWN, 0, 0};
+  EXPECT_EQ(table.set_param(mixer, PARAM_CONTENT, &record), 0);
+  EXPECT_EQ(table.process(mixer, frame.data(), frame.data(), 256, 256), 0);
+  EXPECT_EQ(frame[8 * 256 + 2 * 16], 70);
+  EXPECT_EQ(frame[8 * 256 + 2 * 15], 0);
+  EXPECT_EQ(table.destructor(mixer, 1), mixer);
+
+  using Init = std::int32_t (*)(void**, const MixStreamDesc*, std::uint32_t);
+  using Mix = std::int32_t (*)(void*, void*, void* const*);
+  using Uninit = std::int32_t (*)(void*);
+  auto init =
+      reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(module_, "KelvoMixVideoInit")));
+  auto mix =
+      reinterpret_cast<Mix>(reinterpret_cast<void*>(GetProcAddress(module_, "KelvoMixVideo")));
+  auto uninit = reinterpret_cast<Uninit>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "KelvoMixVideoUninit")));
+  ASSERT_NE(init, nullptr);
+  ASSERT_NE(mix, nullptr);
+  ASSERT_NE(uninit, nullptr);
+  const MixStreamDesc streams[] = {{0, 128, 96, 256, 0, 0, 0, 0, 0},
+                                   {0, 80, 80, 160, 16, 8, 95, 87, 0}};
+  void* handle = nullptr;
+  ASSERT_EQ(init(&handle, streams, 2), 0);
+  std::vector<std::uint8_t> mixed(128 * 2 * 96, 0);
+  void* frames[] = {source.data()};
+  EXPECT_EQ(mix(handle, mixed.data(), frames), 0);
+  EXPECT_EQ(mixed, frame);
+  EXPECT_EQ(uninit(handle), 0);
+}
+
 // delete through the interface goes through slot 0 as well. GCC warns about the missing
 // virtual destructor without noticing the interface's destroying operator delete.
 #pragma GCC diagnostic push

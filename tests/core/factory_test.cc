@@ -4,6 +4,8 @@
 
 #include "kelvo/kelvo.h"
 #include "video/mosaic_overlay.h"
+#include "video/single_video_overlay.h"
+#include "video/video_mixer.h"
 
 namespace kelvo {
 namespace {
@@ -14,6 +16,15 @@ TEST(CreateVideoProcessor, MosaicCodesGiveAMosaic) {
     ASSERT_NE(processor, nullptr) << code;
     EXPECT_NE(dynamic_cast<CKelvoOverlayMosaic*>(processor.get()), nullptr) << code;
   }
+}
+
+TEST(CreateVideoProcessor, VideoCodesGiveTheSingleVideoAndTheMixer) {
+  std::int32_t single = TYPE_SINGLE_VIDEO;
+  std::unique_ptr<CKelvoBaseVideoProcessor> video(CreateVideoProcessor(&single));
+  EXPECT_NE(dynamic_cast<CKelvoOverlaySingleVideo*>(video.get()), nullptr);
+  std::int32_t mixer_code = TYPE_VIDEO_MIXER;
+  std::unique_ptr<CKelvoBaseVideoProcessor> mixer(CreateVideoProcessor(&mixer_code));
+  EXPECT_NE(dynamic_cast<CKelvoOverlayVideo*>(mixer.get()), nullptr);
 }
 
 TEST(CreateVideoProcessor, CodesOutsideTheTableGiveNull) {

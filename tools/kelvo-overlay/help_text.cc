@@ -65,6 +65,17 @@ Overlays (each option adds one; repeat them for more):
                       (text 50, clock and countdown 100: no box), size=small|large (from
                       the frame width), font=FACE and height=PIXELS for a font of its own,
                       seconds=N or -1 (default) as for --mosaic.
+  --pip SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]
+                      shows a second video scaled into the rectangle: SOURCE is a video
+                      file (read one frame per frame; its last frame stays once it ends) or
+                      "pattern", the test pattern in other colours (./pattern for a file of
+                      that name). TRANSPARENCY is the percent of the main video that shows
+                      through (0 to 100, default 0). KEY, as Y:U:V:TOLERANCE (each 0 to
+                      255), hides the source's pixels within TOLERANCE of that colour.
+  --mix SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]
+                      adds a stream to one mixer that draws all --mix streams at the place
+                      of the first, later ones on top; sources as for --pip; each side of
+                      the rectangle 80 to 4015 pixels.
 
 Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name
@@ -125,6 +136,8 @@ Examples:
       the date and 12-hour time in the top-right corner
   kelvo-overlay --countdown x=16,y=16,transparency=40,period=now+90,line=center -o cd.mp4
       90 seconds counting down from the start, under the local time
+  kelvo-overlay -i main.mkv --pip guest.mkv,960,40,1239,197,0,16:128:128:8 -o output.mp4
+      a second video in the top-right corner, its black left out
   ffmpeg -i in.mp4 -f rawvideo -pix_fmt yuyv422 - |
     kelvo-overlay -i - --size 1920x1080 --fps 30 --mosaic 800,400,1119,679,4 -o - |
     ffplay -f rawvideo -pixel_format yuyv422 -video_size 1920x1080 -

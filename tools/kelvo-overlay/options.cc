@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "terminal_text.h"
 #include "text_options.h"
@@ -38,7 +39,9 @@ enum class OptionId {
   kMosaic,
   kText,
   kClock,
-  kCountdown
+  kCountdown,
+  kPip,
+  kMix
 };
 
 struct OptionInfo {
@@ -74,6 +77,9 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kText, "--text", "", 1, true, "KEY=VALUE,...,text=TEXT"},
     OptionInfo{OptionId::kClock, "--clock", "", 1, true, "KEY=VALUE,..."},
     OptionInfo{OptionId::kCountdown, "--countdown", "", 1, true, "KEY=VALUE,..."},
+    OptionInfo{OptionId::kPip, "--pip", "", 1, true,
+               "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]"},
+    OptionInfo{OptionId::kMix, "--mix", "", 1, true, "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]"},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -313,6 +319,139 @@ std::string ParseMosaic(std::string_view text, MosaicRequest& mosaic) {
   return {};
 }
 
+// SOURCE,LEFT,TOP,RIGHT,BOTTOM and up to most_extra fields after them. SOURCE is everything
+// before the first four numbers that leave at most most_extra fields, so it may hold commas.
+struct VideoPlacement {
+  std::string source;
+  std::array<std::int64_t, 4> rectangle{};
+  std::vector<std::string_view> extra;
+};
+
+std::string ParseVideoPlacement(std::string_view text, std::size_t most_extra,
+                                std::string_view form, VideoPlacement& placement) {
+  std::vector<std::string_view> items;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    start = comma + 1;
+  }
+  std::int64_t ignored = 0;
+  for (std::size_t first = 1; first + 4 <= items.size(); ++first) {
+    bool numbers = items.size() - first <= 4 + most_extra;
+    for (std::size_t i = first; numbers && i < first + 4; ++i) {
+      numbers = ParseNumber(items[i], -kLargestCoordinate, kLargestCoordinate, ignored).empty();
+    }
+    if (!numbers) {
+      continue;
+    }
+    placement.source = std::string(text.substr(0, items[first].data() - text.data() - 1));
+    for (std::size_t i = 0; i < 4; ++i) {
+      ParseNumber(items[first + i], -kLargestCoordinate, kLargestCoordinate,
+                  placement.rectangle[i]);
+    }
+    placement.extra.assign(items.begin() + static_cast<std::ptrdiff_t>(first + 4), items.end());
+    if (placement.source.empty()) {
+      return "SOURCE is empty; give a video file or " + std::string(kPatternSource);
+    }
+    if (placement.rectangle[2] < placement.rectangle[0]) {
+      return "RIGHT " + std::to_string(placement.rectangle[2]) + " is left of LEFT " +
+             std::to_string(placement.rectangle[0]);
+    }
+    if (placement.rectangle[3] < placement.rectangle[1]) {
+      return "BOTTOM " + std::to_string(placement.rectangle[3]) + " is above TOP " +
+             std::to_string(placement.rectangle[1]);
+    }
+    return {};
+  }
+  return Quoted(text) + " is not " + std::string(form);
+}
+
+std::string ParseTransparency(std::string_view text, std::int32_t& transparency) {
+  std::int64_t value = 0;
+  std::string error = ParseNumber(text, 0, 100, value);
+  if (!error.empty()) {
+    return "TRANSPARENCY " + error;
+  }
+  transparency = static_cast<std::int32_t>(value);
+  return {};
+}
+
+// KEY: Y:U:V:TOLERANCE, each 0 to 255.
+std::string ParseVideoKey(std::string_view text, VideoKey& key) {
+  std::array<std::int64_t, 4> values{};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t colon = text.find(':', start);
+    const bool last = i + 1 == values.size();
+    if ((colon == std::string_view::npos) != last) {
+      return "KEY " + Quoted(text) + " is not Y:U:V:TOLERANCE";
+    }
+    const std::string error = ParseNumber(
+        text.substr(start, last ? std::string_view::npos : colon - start), 0, 255, values[i]);
+    if (!error.empty()) {
+      return "KEY " + error;
+    }
+    start = colon + 1;
+  }
+  key = VideoKey{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
+                 static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3])};
+  return {};
+}
+
+std::string ParsePip(std::string_view text, PipRequest& pip) {
+  VideoPlacement placement;
+  std::string error =
+      ParseVideoPlacement(text, 2, "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]", placement);
+  if (!error.empty()) {
+    return error;
+  }
+  pip = PipRequest{placement.source, static_cast<std::int32_t>(placement.rectangle[0]),
+                   static_cast<std::int32_t>(placement.rectangle[1]),
+                   static_cast<std::int32_t>(placement.rectangle[2]),
+                   static_cast<std::int32_t>(placement.rectangle[3])};
+  if (!placement.extra.empty()) {
+    error = ParseTransparency(placement.extra[0], pip.transparency);
+  }
+  if (error.empty() && placement.extra.size() > 1) {
+    VideoKey key;
+    error = ParseVideoKey(placement.extra[1], key);
+    pip.key = key;
+  }
+  return error;
+}
+
+// The mixer takes rectangles of 80 to 4000 pixels a side, counted in whole 16 pixels.
+constexpr std::int64_t kSmallestMixSide = 80;
+constexpr std::int64_t kLargestMixSide = 4015;
+
+std::string ParseMixStream(std::string_view text, MixStream& stream) {
+  VideoPlacement placement;
+  std::string error =
+      ParseVideoPlacement(text, 1, "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]", placement);
+  if (!error.empty()) {
+    return error;
+  }
+  const std::int64_t width = placement.rectangle[2] - placement.rectangle[0] + 1;
+  const std::int64_t height = placement.rectangle[3] - placement.rectangle[1] + 1;
+  if (width < kSmallestMixSide || height < kSmallestMixSide || width > kLargestMixSide ||
+      height > kLargestMixSide) {
+    return "the rectangle is " + std::to_string(width) + "x" + std::to_string(height) +
+           "; the mixer takes sides of " + std::to_string(kSmallestMixSide) + " to " +
+           std::to_string(kLargestMixSide) + " pixels";
+  }
+  stream = MixStream{placement.source, static_cast<std::int32_t>(placement.rectangle[0]),
+                     static_cast<std::int32_t>(placement.rectangle[1]),
+                     static_cast<std::int32_t>(placement.rectangle[2]),
+                     static_cast<std::int32_t>(placement.rectangle[3])};
+  if (!placement.extra.empty()) {
+    error = ParseTransparency(placement.extra[0], stream.transparency);
+  }
+  return error;
+}
+
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -487,6 +626,26 @@ class Parser {
         CountdownRequest countdown;
         error = ParseCountdownRequest(values[0], countdown);
         options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), countdown});
+        break;
+      }
+      case OptionId::kPip: {
+        PipRequest pip;
+        error = ParsePip(values[0], pip);
+        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), pip});
+        break;
+      }
+      case OptionId::kMix: {
+        MixStream stream;
+        error = ParseMixStream(values[0], stream);
+        // Every --mix is a stream of one mixer, which sits where the first --mix stands.
+        for (OverlayRequest& request : options.overlays) {
+          if (auto* mix = std::get_if<MixRequest>(&request.parameters)) {
+            mix->streams.push_back(stream);
+            return error.empty() ? std::string() : prefix + error;
+          }
+        }
+        options.overlays.push_back(
+            OverlayRequest{prefix + std::string(values[0]), MixRequest{{stream}}});
         break;
       }
     }

@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "civil_time.h"
+#include "mix_overlay.h"
+#include "pip_overlay.h"
 #include "text_overlay_builder.h"
 #include "tool_error.h"
 
@@ -57,6 +59,15 @@ class Builder {
     auto processor = CreateProcessor(TYPE_COUNTDOWN, argument_);
     ConfigureCountdown(*processor, countdown, argument_, frame_, LocalTimeNow());
     return processor;
+  }
+
+  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const PipRequest& pip) const {
+    return std::make_unique<PipOverlay>(pip, argument_, frame_,
+                                        CreateProcessor(TYPE_SINGLE_VIDEO, argument_));
+  }
+
+  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MixRequest& mix) const {
+    return std::make_unique<MixOverlay>(mix, argument_, frame_);
   }
 
  private:

@@ -1,0 +1,148 @@
+// Frame intake of the video buffer: checks, conversion and scaling into the two-entry queue.
+#include <cstddef>
+#include <utility>
+
+#include "core/scoped_lock.h"
+#include "kelvo/codes.h"
+#include "video/bgra_intake.h"
+#include "video/byte_buffer.h"
+#include "video/key_mask.h"
+#include "video/row_copy.h"
+#include "video/video_buffer.h"
+
+namespace kelvo {
+namespace {
+
+// Slack after each image and mask: room for routines that finish a row as a whole group.
+constexpr std::size_t kImageSlack = 64;
+constexpr std::size_t kMaskSlack = 16;
+
+std::size_t ImageBytes(std::int32_t width, std::int32_t height) {
+  return 2 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + kImageSlack;
+}
+
+std::size_t MaskBytes(std::int32_t width, std::int32_t height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + kMaskSlack;
+}
+
+int BytesPerPixel(std::uint32_t fourcc) { return fourcc == FOURCC_BGRA ? 4 : 2; }
+
+}  // namespace
+
+bool COverlayVideoBuffer::FrameFits(const VideoFrameRecord& frame, std::uint32_t fourcc) const {
+  if (frame.data == nullptr) {
+    return false;
+  }
+  const std::int64_t row_bytes = std::int64_t{BytesPerPixel(fourcc)} * descriptor_.sourceWidth;
+  if (frame.stride < row_bytes) {
+    return false;
+  }
+  if (frame.length == FRAME_LENGTH_UNKNOWN) {
+    return true;  // the host vouches for stride x height bytes
+  }
+  const std::int64_t needed =
+      std::int64_t{frame.stride} * (descriptor_.sourceHeight - 1) + row_bytes;
+  return frame.length >= needed;
+}
+
+bool COverlayVideoBuffer::EnsureWorkingPlane() {
+  const std::int32_t width = descriptor_.sourceWidth;
+  const std::int32_t height = descriptor_.sourceHeight;
+  if (working_plane_ && working_width_ == width && working_height_ == height) {
+    return true;
+  }
+  working_plane_.reset();
+  working_plane_ = video::AllocateBytes(ImageBytes(width, height));
+  working_width_ = working_plane_ ? width : 0;
+  working_height_ = working_plane_ ? height : 0;
+  return working_plane_ != nullptr;
+}
+
+bool COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
+                                 std::int32_t stride, std::uint32_t fourcc, const ColorKey* key) {
+  const std::int32_t width = buffer_width_;
+  const std::int32_t height = buffer_height_;
+  const std::int32_t pitch = 2 * width;
+  const std::int32_t transparency = descriptor_.transparency;
+  const bool keyed = fourcc != FOURCC_BGRA && key != nullptr && key->keyTransparency != 0;
+  if (fourcc == FOURCC_BGRA || keyed) {
+    if (!entry.mask) {
+      entry.mask = video::AllocateBytes(MaskBytes(width, height));
+      if (!entry.mask) {
+        return false;
+      }
+    }
+  } else {
+    entry.mask.reset();  // blended with the constant transparency
+  }
+  if (fourcc == FOURCC_BGRA) {
+    if (scaler_) {
+      if (!EnsureWorkingPlane()) {
+        return false;
+      }
+      const std::int32_t source_width = descriptor_.sourceWidth;
+      const std::int32_t source_height = descriptor_.sourceHeight;
+      video::ExtractAlpha(source, stride, source_width, source_height, transparency,
+                          working_plane_.get());
+      video::PlaneScaleRequest request{
+          video::kPlaneScaleMode, 0, working_plane_.get(), entry.mask.get(), source_width, width};
+      scaler_->GetParam(video::kScalerScalePlane, &request);
+      video::ConvertBgraToYuy2(source, stride, source_width, source_height, working_plane_.get(),
+                               2 * std::ptrdiff_t{source_width});
+      scaler_->Process(working_plane_.get(), entry.image.get(), 2 * source_width, pitch);
+    } else {
+      video::ExtractAlpha(source, stride, width, height, transparency, entry.mask.get());
+      video::ConvertBgraToYuy2(source, stride, width, height, entry.image.get(), pitch);
+    }
+    return true;
+  }
+  if (scaler_) {
+    // The scaler reads the source only; the interface's pointers are not const.
+    scaler_->Process(const_cast<std::uint8_t*>(source), entry.image.get(), stride, pitch);
+  } else {
+    video::CopyRows(source, stride, entry.image.get(), pitch, pitch, height);
+  }
+  if (keyed) {
+    video::BuildKeyMask(entry.image.get(), pitch, width, height, *key, transparency,
+                        entry.mask.get());
+  }
+  return true;
+}
+
+std::int32_t COverlayVideoBuffer::PushFrame(const VideoFrameRecord& frame, std::uint32_t fourcc,
+                                            std::int32_t /*unused*/, const ColorKey* key) {
+  ScopedLock intake(&intake_lock_);
+  if (frame.id != id_ || !accepts_frames_ || !FrameFits(frame, fourcc)) {
+    return RESULT_REJECTED;
+  }
+  const auto* source = static_cast<const std::uint8_t*>(frame.data);
+  if (queued_ < 2) {
+    QueuedFrame entry;
+    entry.image = video::AllocateBytes(ImageBytes(buffer_width_, buffer_height_));
+    if (!entry.image || !Intake(entry, source, frame.stride, fourcc, key)) {
+      return RESULT_OK;  // the frame is dropped; allocation failures have no code of their own
+    }
+    entry.width = buffer_width_;
+    entry.height = buffer_height_;
+    entry.timestamp = frame.timestamp;
+    ScopedLock queue(&queue_lock_);
+    queue_[queued_] = std::move(entry);
+    ++queued_;
+    if (queued_ == 2) {
+      queue_[0].stale = 1;
+    }
+    return RESULT_OK;
+  }
+  const int target = queue_[1].stale != 0 ? 1 : 0;
+  const int other = 1 - target;
+  if (!Intake(queue_[target], source, frame.stride, fourcc, key)) {
+    return RESULT_OK;
+  }
+  ScopedLock queue(&queue_lock_);
+  queue_[target].stale = 0;
+  queue_[target].timestamp = frame.timestamp;
+  queue_[other].stale = 1;
+  return RESULT_OK;
+}
+
+}  // namespace kelvo
