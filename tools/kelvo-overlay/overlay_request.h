@@ -81,61 +81,63 @@ struct CountdownRequest {
   std::vector<CountdownPeriod> periods;
 
   bool operator==(const CountdownRequest&) const = default;
-  // Where a second video comes from: a video file, or the built-in pattern in other colours.
-  inline constexpr char kPatternSource[] = "pattern";
+};
 
-  // The colour key of --pip, Y:U:V:TOLERANCE: source pixels whose Y, U and V all lie within
-  // TOLERANCE of the key are not shown.
-  struct VideoKey {
-    std::int32_t y = 0;
-    std::int32_t u = 0;
-    std::int32_t v = 0;
-    std::int32_t tolerance = 0;
+// Where a second video comes from: a video file, or the built-in pattern in other colours.
+inline constexpr char kPatternSource[] = "pattern";
 
-    bool operator==(const VideoKey&) const = default;
-  };
+// The colour key of --pip, Y:U:V:TOLERANCE: source pixels whose Y, U and V all lie within
+// TOLERANCE of the key are not shown.
+struct VideoKey {
+  std::int32_t y = 0;
+  std::int32_t u = 0;
+  std::int32_t v = 0;
+  std::int32_t tolerance = 0;
 
-  // --pip SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]: a second video scaled into the
-  // inclusive rectangle, TRANSPARENCY percent of the main video showing through.
-  struct PipRequest {
-    std::string source;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    std::int32_t transparency = 0;
-    std::optional<VideoKey> key;
+  bool operator==(const VideoKey&) const = default;
+};
 
-    bool operator==(const PipRequest&) const = default;
-  };
+// --pip SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]: a second video scaled into the
+// inclusive rectangle, TRANSPARENCY percent of the main video showing through.
+struct PipRequest {
+  std::string source;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+  std::int32_t transparency = 0;
+  std::optional<VideoKey> key;
 
-  // --mix SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]: one stream of the mixer, which draws every
-  // --mix stream at the place of the first --mix, later ones on top.
-  struct MixStream {
-    std::string source;
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    std::int32_t transparency = 0;
+  bool operator==(const PipRequest&) const = default;
+};
 
-    bool operator==(const MixStream&) const = default;
-  };
+// --mix SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]: one stream of the mixer, which draws every
+// --mix stream at the place of the first --mix, later ones on top.
+struct MixStream {
+  std::string source;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+  std::int32_t transparency = 0;
 
-  struct MixRequest {
-    std::vector<MixStream> streams;
+  bool operator==(const MixStream&) const = default;
+};
 
-    bool operator==(const MixRequest&) const = default;
-  };
+struct MixRequest {
+  std::vector<MixStream> streams;
 
-  struct OverlayRequest {
-    // The option as given, e.g. "--mosaic 0,0,99,99,3", to name the overlay in messages.
-    std::string argument;
-    std::variant<MosaicRequest, TextRequest, ClockRequest, CountdownRequest, PipRequest, MixRequest>
-        parameters;
+  bool operator==(const MixRequest&) const = default;
+};
 
-    bool operator==(const OverlayRequest&) const = default;
-  };
+struct OverlayRequest {
+  // The option as given, e.g. "--mosaic 0,0,99,99,3", to name the overlay in messages.
+  std::string argument;
+  std::variant<MosaicRequest, TextRequest, ClockRequest, CountdownRequest, PipRequest, MixRequest>
+      parameters;
+
+  bool operator==(const OverlayRequest&) const = default;
+};
 
 }  // namespace kelvo_overlay
 
