@@ -5,6 +5,7 @@
 #include "kelvo/codes.h"
 #include "kelvo/drawing_context.h"
 #include "kelvo/export.h"
+#include "kelvo/font.h"
 #include "kelvo/lock_object.h"
 #include "kelvo/marquee.h"
 #include "kelvo/marquee_api.h"

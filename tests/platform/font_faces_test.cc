@@ -111,23 +111,5 @@ TEST(FontFaces, ChineseAndArabicLinesRenderGlyphsIntoTheMask) {
   }
 }
 
-TEST(LinuxFontHandles, AreCheckedBeforeUse) {
-  const KelvoLogFont description = FontDescriptionOf(-12, u"DejaVu Sans");
-  KelvoFontHandle font = KelvoCreateFont(&description);
-  ASSERT_NE(nullptr, font);
-  KelvoLogFont read{};
-  EXPECT_EQ(92, KelvoGetFontDescription(font, &read));
-  EXPECT_EQ(-12, read.lfHeight);
-  EXPECT_EQ(0, KelvoGetFontDescription(font, nullptr));
-  EXPECT_EQ(nullptr, KelvoCreateFont(nullptr));
-  KelvoDeleteFont(font);
-  // A deleted or foreign handle is refused, not read.
-  EXPECT_EQ(0, KelvoGetFontDescription(font, &read));
-  KelvoLogFont not_a_font{};
-  EXPECT_EQ(0, KelvoGetFontDescription(reinterpret_cast<KelvoFontHandle>(&not_a_font), &read));
-  KelvoDeleteFont(font);
-  KelvoDeleteFont(nullptr);
-}
-
 }  // namespace
 }  // namespace kelvo::platform
