@@ -33,8 +33,8 @@ void EncodeAndWrite(AVFormatContext* container, AVCodecContext* encoder, AVStrea
 }
 
 // A picture with detail everywhere that moves with the frame number, made in 8-bit 4:4:4 and
-// converted to the spec's format.
-FramePointer MakePicture(const VideoSpec& video, int number, SwsContext* scaler) {
+// converted to the described format.
+FramePointer MakePicture(const VideoDescription& video, int number, SwsContext* scaler) {
   const FramePointer source = AllocateFrame();
   source->format = AV_PIX_FMT_YUV444P;
   source->width = video.width;
@@ -56,17 +56,18 @@ FramePointer MakePicture(const VideoSpec& video, int number, SwsContext* scaler)
   EXPECT_GE(av_frame_get_buffer(picture.get(), 0), 0);
   sws_scale(scaler, source->data, source->linesize, 0, video.height, picture->data,
             picture->linesize);
-  picture->color_range = video.color_range;
-  picture->colorspace = video.color_space;
-  picture->color_primaries = video.primaries;
-  picture->color_trc = video.transfer;
-  picture->sample_aspect_ratio = video.sample_aspect_ratio;
+  picture->color_range = video.tags.color_range;
+  picture->colorspace = video.tags.color_space;
+  picture->color_primaries = video.tags.primaries;
+  picture->color_trc = video.tags.transfer;
+  picture->sample_aspect_ratio = video.tags.sample_aspect_ratio;
   return picture;
 }
 
 }  // namespace
 
-void WriteMediaFile(const std::string& path, const VideoSpec& video, const AudioSpec& audio) {
+void WriteMediaFile(const std::string& path, const VideoDescription& video,
+                    const AudioDescription& audio) {
   av_log_set_level(AV_LOG_ERROR);
   AVFormatContext* allocated = nullptr;
   ASSERT_GE(avformat_alloc_output_context2(&allocated, nullptr, nullptr, path.c_str()), 0);
@@ -82,12 +83,12 @@ void WriteMediaFile(const std::string& path, const VideoSpec& video, const Audio
   video_encoder->pix_fmt = video.pixel_format;
   video_encoder->time_base = AVRational{1, 1000};
   video_encoder->framerate = video.frame_rate;
-  video_encoder->sample_aspect_ratio = video.sample_aspect_ratio;
-  video_encoder->color_primaries = video.primaries;
-  video_encoder->color_trc = video.transfer;
-  video_encoder->colorspace = video.color_space;
-  video_encoder->color_range = video.color_range;
-  video_encoder->field_order = video.field_order;
+  video_encoder->sample_aspect_ratio = video.tags.sample_aspect_ratio;
+  video_encoder->color_primaries = video.tags.primaries;
+  video_encoder->color_trc = video.tags.transfer;
+  video_encoder->colorspace = video.tags.color_space;
+  video_encoder->color_range = video.tags.color_range;
+  video_encoder->field_order = video.tags.field_order;
   if (global_header) {
     video_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   }
@@ -97,7 +98,7 @@ void WriteMediaFile(const std::string& path, const VideoSpec& video, const Audio
   ASSERT_GE(avcodec_parameters_from_context(video_stream->codecpar, video_encoder.get()), 0);
   video_stream->time_base = video_encoder->time_base;
   video_stream->avg_frame_rate = video.frame_rate;
-  video_stream->sample_aspect_ratio = video.sample_aspect_ratio;
+  video_stream->sample_aspect_ratio = video.tags.sample_aspect_ratio;
   if (video.rotation) {
     auto* const matrix = reinterpret_cast<std::int32_t*>(
         av_stream_new_side_data(video_stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
@@ -187,13 +188,13 @@ ProbedMedia ProbeMediaFile(const std::string& path, bool keep_luma) {
       video.width = parameters.width;
       video.height = parameters.height;
       video.pixel_format = parameters.format;
-      video.sample_aspect_ratio =
+      video.tags.sample_aspect_ratio =
           av_guess_sample_aspect_ratio(container.get(), container->streams[index], nullptr);
-      video.primaries = parameters.color_primaries;
-      video.transfer = parameters.color_trc;
-      video.color_space = parameters.color_space;
-      video.color_range = parameters.color_range;
-      video.field_order = parameters.field_order;
+      video.tags.primaries = parameters.color_primaries;
+      video.tags.transfer = parameters.color_trc;
+      video.tags.color_space = parameters.color_space;
+      video.tags.color_range = parameters.color_range;
+      video.tags.field_order = parameters.field_order;
       std::size_t size = 0;
       const std::uint8_t* const matrix =
           av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);

@@ -16,7 +16,17 @@ extern "C" {
 
 namespace kelvo_overlay::testing {
 
-struct VideoSpec {
+// What a video stream says about its pictures besides their size and format.
+struct VideoTags {
+  AVRational sample_aspect_ratio{0, 1};
+  AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
+  AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
+  AVColorSpace color_space = AVCOL_SPC_UNSPECIFIED;
+  AVColorRange color_range = AVCOL_RANGE_UNSPECIFIED;
+  AVFieldOrder field_order = AV_FIELD_UNKNOWN;
+};
+
+struct VideoDescription {
   int width = 64;
   int height = 32;
   AVPixelFormat pixel_format = AV_PIX_FMT_YUV420P;
@@ -24,36 +34,27 @@ struct VideoSpec {
   // One entry per frame: its time in milliseconds (the stream's time base is 1/1000).
   std::vector<std::int64_t> timestamps_ms = {0, 40, 80, 120, 160};
   AVRational frame_rate{25, 1};
-  AVRational sample_aspect_ratio{0, 1};
-  AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
-  AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
-  AVColorSpace color_space = AVCOL_SPC_UNSPECIFIED;
-  AVColorRange color_range = AVCOL_RANGE_UNSPECIFIED;
-  AVFieldOrder field_order = AV_FIELD_UNKNOWN;
+  VideoTags tags;
   std::optional<double> rotation;  // degrees, as a display matrix on the stream
 };
 
 // Mono 16-bit PCM audio; no audio stream when samples is 0.
-struct AudioSpec {
+struct AudioDescription {
   int sample_rate = 48000;
   std::int64_t samples = 0;
 };
 
 // Writes a file in the container its extension names, with a video stream whose pictures
 // have detail everywhere and change from frame to frame. Fails the test on an FFmpeg error.
-void WriteMediaFile(const std::string& path, const VideoSpec& video, const AudioSpec& audio = {});
+void WriteMediaFile(const std::string& path, const VideoDescription& video,
+                    const AudioDescription& audio = {});
 
 struct ProbedVideo {
   std::string codec;
   int width = 0;
   int height = 0;
   int pixel_format = -1;
-  AVRational sample_aspect_ratio{0, 1};
-  AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
-  AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
-  AVColorSpace color_space = AVCOL_SPC_UNSPECIFIED;
-  AVColorRange color_range = AVCOL_RANGE_UNSPECIFIED;
-  AVFieldOrder field_order = AV_FIELD_UNKNOWN;
+  VideoTags tags;
   std::optional<double> rotation;
   std::vector<std::int64_t> timestamps_ms;      // of the decoded frames, rounded to milliseconds
   std::vector<std::vector<std::uint8_t>> luma;  // 8-bit Y planes (width x height), if kept

@@ -25,11 +25,11 @@ extern "C" {
 namespace kelvo_overlay {
 namespace {
 
-using testing::AudioSpec;
+using testing::AudioDescription;
 using testing::ChildResult;
 using testing::ProbedMedia;
 using testing::ProbeMediaFile;
-using testing::VideoSpec;
+using testing::VideoDescription;
 using testing::WriteMediaFile;
 
 ChildResult RunTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
@@ -59,9 +59,9 @@ class KelvoOverlayTranscoding : public ::testing::Test {
 
 TEST_F(KelvoOverlayTranscoding, AudioIsCopiedWithEverySampleOrLeftOutWithANotice) {
   const std::string input = PathOf("in.mkv");
-  VideoSpec video;
+  VideoDescription video;
   video.timestamps_ms = EveryFortyMilliseconds(25);
-  WriteMediaFile(input, video, AudioSpec{48000, 48000 + 123});
+  WriteMediaFile(input, video, AudioDescription{48000, 48000 + 123});
   ASSERT_EQ(ProbeMediaFile(input).audio_samples, 48123);
   struct Case {
     const char* output;
@@ -97,7 +97,7 @@ TEST_F(KelvoOverlayTranscoding, AudioIsCopiedWithEverySampleOrLeftOutWithANotice
 
 TEST_F(KelvoOverlayTranscoding, VariableFrameRateKeepsItsTimestamps) {
   const std::string input = PathOf("vfr.mkv");
-  VideoSpec video;
+  VideoDescription video;
   video.timestamps_ms = {0, 40, 50, 130, 200, 210, 400, 1000, 1033, 1500};
   WriteMediaFile(input, video);
   ASSERT_EQ(ProbeMediaFile(input).video->timestamps_ms, video.timestamps_ms);
@@ -127,23 +127,23 @@ TEST_F(KelvoOverlayTranscoding, AspectRatioColourFieldOrderAndRotationAreKept) {
   struct Case {
     const char* input;
     const char* output;
-    VideoSpec video;
+    VideoDescription video;
   };
-  VideoSpec tagged;
-  tagged.sample_aspect_ratio = AVRational{4, 3};
-  tagged.primaries = AVCOL_PRI_BT709;
-  tagged.transfer = AVCOL_TRC_BT709;
-  tagged.color_space = AVCOL_SPC_BT709;
-  tagged.color_range = AVCOL_RANGE_MPEG;
-  tagged.field_order = AV_FIELD_TT;
-  VideoSpec full_range = tagged;
-  full_range.sample_aspect_ratio = AVRational{16, 11};
-  full_range.primaries = AVCOL_PRI_BT2020;
-  full_range.transfer = AVCOL_TRC_SMPTE2084;
-  full_range.color_space = AVCOL_SPC_BT2020_NCL;
-  full_range.color_range = AVCOL_RANGE_JPEG;
-  full_range.field_order = AV_FIELD_PROGRESSIVE;
-  VideoSpec rotated;
+  VideoDescription tagged;
+  tagged.tags.sample_aspect_ratio = AVRational{4, 3};
+  tagged.tags.primaries = AVCOL_PRI_BT709;
+  tagged.tags.transfer = AVCOL_TRC_BT709;
+  tagged.tags.color_space = AVCOL_SPC_BT709;
+  tagged.tags.color_range = AVCOL_RANGE_MPEG;
+  tagged.tags.field_order = AV_FIELD_TT;
+  VideoDescription full_range = tagged;
+  full_range.tags.sample_aspect_ratio = AVRational{16, 11};
+  full_range.tags.primaries = AVCOL_PRI_BT2020;
+  full_range.tags.transfer = AVCOL_TRC_SMPTE2084;
+  full_range.tags.color_space = AVCOL_SPC_BT2020_NCL;
+  full_range.tags.color_range = AVCOL_RANGE_JPEG;
+  full_range.tags.field_order = AV_FIELD_PROGRESSIVE;
+  VideoDescription rotated;
   rotated.encoder = "mpeg4";
   rotated.rotation = 90.0;
   const std::vector<Case> cases = {{"tagged.mkv", "tagged-out.mkv", tagged},
@@ -159,21 +159,23 @@ TEST_F(KelvoOverlayTranscoding, AspectRatioColourFieldOrderAndRotationAreKept) {
     const ProbedMedia output = ProbeMediaFile(PathOf(test.output));
     ASSERT_TRUE(output.video);
     EXPECT_EQ(output.video->codec, "h264");
-    EXPECT_EQ(av_cmp_q(output.video->sample_aspect_ratio, input.video->sample_aspect_ratio), 0)
-        << output.video->sample_aspect_ratio.num << "/" << output.video->sample_aspect_ratio.den;
-    EXPECT_EQ(output.video->primaries, input.video->primaries);
-    EXPECT_EQ(output.video->transfer, input.video->transfer);
-    EXPECT_EQ(output.video->color_space, input.video->color_space);
-    EXPECT_EQ(output.video->color_range, input.video->color_range);
+    EXPECT_EQ(
+        av_cmp_q(output.video->tags.sample_aspect_ratio, input.video->tags.sample_aspect_ratio), 0)
+        << output.video->tags.sample_aspect_ratio.num << "/"
+        << output.video->tags.sample_aspect_ratio.den;
+    EXPECT_EQ(output.video->tags.primaries, input.video->tags.primaries);
+    EXPECT_EQ(output.video->tags.transfer, input.video->tags.transfer);
+    EXPECT_EQ(output.video->tags.color_space, input.video->tags.color_space);
+    EXPECT_EQ(output.video->tags.color_range, input.video->tags.color_range);
     // An unknown field order may come out as progressive, which is what the encoder made.
-    if (input.video->field_order != AV_FIELD_UNKNOWN) {
-      EXPECT_EQ(output.video->field_order, input.video->field_order);
+    if (input.video->tags.field_order != AV_FIELD_UNKNOWN) {
+      EXPECT_EQ(output.video->tags.field_order, input.video->tags.field_order);
     }
     EXPECT_EQ(output.video->rotation, input.video->rotation);
   }
   // The tags were there to be kept.
-  EXPECT_EQ(ProbeMediaFile(PathOf("tagged.mkv")).video->field_order, AV_FIELD_TT);
-  EXPECT_EQ(ProbeMediaFile(PathOf("full.mkv")).video->color_range, AVCOL_RANGE_JPEG);
+  EXPECT_EQ(ProbeMediaFile(PathOf("tagged.mkv")).video->tags.field_order, AV_FIELD_TT);
+  EXPECT_EQ(ProbeMediaFile(PathOf("full.mkv")).video->tags.color_range, AVCOL_RANGE_JPEG);
   EXPECT_NE(ProbeMediaFile(PathOf("rotated.mp4")).video->rotation.value_or(0.0), 0.0);
 }
 
@@ -190,7 +192,7 @@ TEST_F(KelvoOverlayTranscoding, PixelFormatOfTheInputIsKeptWhereTheEncoderTakesI
                                    {AV_PIX_FMT_YUV410P, AV_PIX_FMT_YUV420P, true}};
   for (const Case& test : cases) {
     SCOPED_TRACE(av_get_pix_fmt_name(test.input));
-    VideoSpec video;
+    VideoDescription video;
     video.pixel_format = test.input;
     const std::string input = PathOf(std::string(av_get_pix_fmt_name(test.input)) + ".mkv");
     const std::string output = PathOf(std::string(av_get_pix_fmt_name(test.input)) + "-out.mkv");
@@ -209,7 +211,7 @@ TEST_F(KelvoOverlayTranscoding, PixelFormatOfTheInputIsKeptWhereTheEncoderTakesI
 
 TEST_F(KelvoOverlayTranscoding, AnOddSizeComesOutTheSameWithTheOverlayInPlace) {
   const std::string input = PathOf("odd.mkv");
-  VideoSpec video;
+  VideoDescription video;
   video.width = 641;
   video.height = 361;
   video.timestamps_ms = {0, 40};
@@ -283,9 +285,9 @@ TEST_F(KelvoOverlayTranscoding, ACutPipeGivesAPlayableFileWithTheFramesBeforeThe
 
 TEST_F(KelvoOverlayTranscoding, AFileCutShortOfItsDeclaredLengthKeepsItsFrames) {
   const std::string whole = PathOf("whole.mkv");
-  VideoSpec video;
+  VideoDescription video;
   video.timestamps_ms = EveryFortyMilliseconds(100);
-  WriteMediaFile(whole, video, AudioSpec{8000, 32000});
+  WriteMediaFile(whole, video, AudioDescription{8000, 32000});
   std::ifstream file(whole, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   const std::string cut = PathOf("cut.mkv");
@@ -312,7 +314,7 @@ TEST_F(KelvoOverlayTranscoding, AFileCutShortOfItsDeclaredLengthKeepsItsFrames) 
 
 TEST_F(KelvoOverlayTranscoding, DamageTheDecoderConcealsIsReportedOnce) {
   const std::string whole = PathOf("clean.mkv");
-  VideoSpec video;
+  VideoDescription video;
   video.width = 320;
   video.height = 240;
   video.encoder = "mpeg4";
@@ -347,7 +349,7 @@ TEST_F(KelvoOverlayTranscoding, DamageTheDecoderConcealsIsReportedOnce) {
 
 TEST_F(KelvoOverlayTranscoding, AFileWithoutFramesIsAnError) {
   const std::string input = PathOf("empty.mkv");
-  VideoSpec video;
+  VideoDescription video;
   video.timestamps_ms.clear();
   WriteMediaFile(input, video);
   const ChildResult result = RunTool({"-i", input, "-o", PathOf("empty-out.mkv")});
@@ -357,7 +359,7 @@ TEST_F(KelvoOverlayTranscoding, AFileWithoutFramesIsAnError) {
 
 TEST_F(KelvoOverlayTranscoding, TheSameFileUnderTwoNamesIsRefused) {
   const std::string input = PathOf("in.mkv");
-  WriteMediaFile(input, VideoSpec{});
+  WriteMediaFile(input, VideoDescription{});
   std::filesystem::create_symlink(input, PathOf("link.mkv"));
   std::filesystem::create_hard_link(input, PathOf("hard.png"));
   std::filesystem::create_directory(PathOf("sub"));
