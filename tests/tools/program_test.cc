@@ -473,6 +473,45 @@ TEST_F(KelvoOverlayProgram, TextClockAndCountdownDrawOpaqueBoxes) {
   }
 }
 
+// A clock shows --start-time plus the video's time: a run that starts a second later shows,
+// one second of frames earlier, the same picture; every run gives the same frames.
+TEST_F(KelvoOverlayProgram, TheClockShowsTheStartTimePlusTheVideosTime) {
+  const int width = 320;
+  const int height = 40;
+  const std::size_t frame_bytes = std::size_t{2} * width * height;
+  const auto grey_frames = [&](std::size_t count) {
+    std::string frames(frame_bytes * count, '\x80');
+    for (std::size_t index = 0; index < frames.size(); index += 2) {
+      frames[index] = '\x40';
+    }
+    return frames;
+  };
+  const std::string input = grey_frames(50);  // two seconds at 25 frames a second
+  const auto run = [&](const char* start_time, std::size_t frames) {
+    const ChildResult result =
+        RunTool({"-i", "-", "--size", "320x40", "--clock", "x=8,y=8,transparency=0,date=yes",
+                 "--start-time", start_time, "-o", "-"},
+                input.substr(0, frame_bytes * frames));
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(result.standard_output.size(), frame_bytes * frames);
+    return result.standard_output;
+  };
+  const auto frame = [&](const std::string& output, std::size_t index) {
+    return output.substr(index * frame_bytes, frame_bytes);
+  };
+  const std::string before_midnight = run("2024-02-28 23:59:59", 50);
+  const std::string at_midnight = run("2024-02-29 00:00:00", 25);
+  ASSERT_EQ(before_midnight.size(), frame_bytes * 50);
+  ASSERT_EQ(at_midnight.size(), frame_bytes * 25);
+  EXPECT_NE(frame(before_midnight, 0), grey_frames(1));               // the clock is drawn
+  EXPECT_EQ(frame(before_midnight, 0), frame(before_midnight, 24));   // one second shown
+  EXPECT_NE(frame(before_midnight, 24), frame(before_midnight, 25));  // the next second
+  EXPECT_EQ(frame(before_midnight, 25), frame(at_midnight, 0));       // 2024-02-29 00:00:00
+  EXPECT_EQ(frame(before_midnight, 49), frame(at_midnight, 24));
+  EXPECT_NE(frame(at_midnight, 0), frame(run("2025-02-28 00:00:00", 1), 0));  // another date
+  EXPECT_EQ(run("2024-02-28 23:59:59", 50), before_midnight);  // the same on every run
+}
+
 TEST_F(KelvoOverlayProgram, StillWritesAPngOfTheFrameSize) {
   const std::string still = PathOf("x.png");
   const ChildResult result = RunTool(
