@@ -1,6 +1,6 @@
 // Drives an overlay manager with any sequence of adds, moves, restyles, records, fixed slots,
 // surface lists, frame sizes and frames (timestamps jumping back, huge, zero, durations of 0
-// or less), on the library's mosaics or on fake processors whose results, failures and
+// or less), on the library's mosaics and marquees or on fake processors whose results, failures and
 // display times the input scripts. After every frame walk over fakes the list is checked:
 // every listed overlay was drawn, in priority order, and no overlay is owned twice or lost.
 #include <array>
@@ -33,6 +33,19 @@ std::int64_t Wrapped(std::int64_t a, std::int64_t b) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
 }
 
+constexpr KelvoWideChar kTicker[] = {'K', 'e', 'l', 'v', 'o', '\n', 'n', 'e', 'w', 's', 0};
+
+// Made once: making a font reads the face from disk.
+KelvoFontHandle TickerFont() {
+  static KelvoFontHandle font = [] {
+    KelvoLogFont description{};
+    description.lfHeight = -12;
+    description.lfCharSet = KELVO_DEFAULT_CHARSET;
+    return KelvoCreateFont(&description);
+  }();
+  return font;
+}
+
 std::uint64_t FuzzTicks(void* context) { return *static_cast<std::uint64_t*>(context); }
 
 class ManagerRun {
@@ -51,9 +64,11 @@ class ManagerRun {
         height_ = Pick(70) - 4;
         manager_.SetFrameSize(width_, height_);
         break;
-      case 1:
-        manager_.AddOverlay(Id(), ShortType(), Content(), Duration());
+      case 1: {
+        const std::int32_t type = ShortType();
+        manager_.AddOverlay(Id(), type, Content(type), Duration());
         break;
+      }
       case 2:
         manager_.SetOverlayPriority(Id(), ShortType(), Priority());
         break;
@@ -66,7 +81,7 @@ class ManagerRun {
         manager_.SetOverlayStyle(Id(), ShortType(), Style());
         break;
       case 5: {
-        std::array<std::int32_t, 16> out{};
+        std::array<std::int32_t, 32> out{};  // as large as any listed overlay's style
         manager_.GetOverlayStyle(Id(), Pick(7) == 0 ? nullptr : out.data());
         break;
       }
@@ -118,15 +133,17 @@ class ManagerRun {
   int Pick(int limit) { return input_.Byte() % (limit + 1); }
   std::int32_t Id() { return Pick(kIds - 1); }
   std::int32_t ShortType() {
-    if (!fakes_) {  // the library's mosaic, or codes the interface refuses
-      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MOSAIC, 8, -1, TYPE_MOSAIC_LONG};
-      return codes[Pick(4)];
+    if (!fakes_) {  // the library's mosaic and marquee, or codes the interface refuses
+      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MOSAIC, TYPE_MARQUEE,
+                                    8,           -1,          TYPE_MOSAIC_LONG};
+      return codes[Pick(5)];
     }
     return Pick(9) - 1;
   }
   std::int32_t AnyType() {
     if (!fakes_) {
-      return Pick(1) == 0 ? TYPE_MOSAIC : TYPE_MOSAIC_LONG;
+      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MOSAIC_LONG, TYPE_MARQUEE};
+      return codes[Pick(2)];
     }
     return Pick(3) == 0 ? TYPE_TEXT_LONG + Pick(7) : Pick(8);
   }
@@ -148,13 +165,43 @@ class ManagerRun {
         return DURATION_ENDLESS;
     }
   }
-  // A mosaic region (which a fake reads as its label) or null.
-  void* Content() {
+  // Content for an overlay of the type, or null: a marquee's content for the library's
+  // marquee, otherwise a mosaic region (which a fake reads as its label).
+  void* Content(std::int32_t type) {
     if (Pick(7) == 0) {
       return nullptr;
     }
     // Mostly near the frame; now and then any 32-bit value.
     const auto coordinate = [&] { return Pick(15) == 0 ? input_.Int32() : Pick(255) - 60; };
+    if (!fakes_ && type == TYPE_MARQUEE) {
+      MarqueeContent& content = marquee_;
+      content = MarqueeContent{};
+      content.version = Pick(3) == 0 ? static_cast<std::uint32_t>(Pick(3)) : 2;
+      content.text = kTicker;
+      content.font = TickerFont();
+      content.x = Pick(3) == 0 ? coordinate() : Pick(static_cast<int>(width_ > 0 ? width_ : 1));
+      content.y = Pick(3) == 0 ? coordinate() : Pick(static_cast<int>(height_ > 0 ? height_ : 1));
+      content.direction = static_cast<std::uint32_t>(Pick(4));
+      content.textColor = static_cast<std::uint32_t>(Pick(255)) * 0x010101u;
+      content.outlineColor = 0xFF0000;
+      content.backColor = 0x0000FF;
+      content.outlineWidth = Pick(3);
+      content.backTransparency = Pick(120) - 10;
+      content.textTransparency = Pick(120) - 10;
+      content.delay = static_cast<std::uint32_t>(Pick(3) * 100);
+      content.scrollTime = Pick(3) == 0 ? static_cast<std::uint32_t>(input_.Int32()) : 0;
+      content.speed = Pick(7) == 0 ? input_.Int32() : Pick(255) * 10 - 100;
+      if (Pick(3) == 0) {
+        content.clipLeft = coordinate();
+        content.clipTop = coordinate();
+        content.clipRight = coordinate();
+        content.clipBottom = coordinate();
+      } else {  // the whole frame
+        content.clipRight = width_ - 1;
+        content.clipBottom = height_ - 1;
+      }
+      return &content;
+    }
     region_ = MosaicRegion{0, coordinate(), coordinate(), coordinate(), coordinate(), Pick(7)};
     return &region_;
   }
@@ -169,7 +216,7 @@ class ManagerRun {
   void Record(std::uint32_t code) {
     OverlayRecord record{};
     record.type = AnyType();
-    record.content = Content();
+    record.content = Content(record.type);
     record.duration = Duration();
     record.id = Id();
     record.priority = Priority();
@@ -190,7 +237,7 @@ class ManagerRun {
   void FixedSlot() {
     // The library's slots would hold classes this target gives no valid records; fakes only.
     const std::int32_t type = fakes_ ? TYPE_TEXT_LONG - 1 + Pick(kSlots + 1) : TYPE_MANAGER;
-    FixedOverlayRecord fixed{0, type, Content(), Duration(), Style()};
+    FixedOverlayRecord fixed{0, type, Content(type), Duration(), Style()};
     const bool set = Pick(1) == 0;
     const std::int32_t result = set ? manager_.SetParam(PARAM_FIXED_OVERLAY, &fixed)
                                     : manager_.GetParam(PARAM_FIXED_OVERLAY, &fixed);
@@ -325,6 +372,7 @@ class ManagerRun {
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   MosaicRegion region_{};
+  MarqueeContent marquee_{};
   std::array<std::int32_t, 4> style_{};
   std::set<std::int32_t> slots_;
 };

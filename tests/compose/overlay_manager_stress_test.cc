@@ -1,5 +1,6 @@
-// A control thread adds, moves, restyles and removes overlays while a streaming thread runs
-// frames and reads the surface list. Run under ThreadSanitizer and AddressSanitizer too.
+// A control thread adds, moves, restyles and removes mosaics and marquees while a streaming
+// thread runs frames and reads the surface list. Run under ThreadSanitizer and AddressSanitizer
+// too.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "kelvo/kelvo.h"
+#include "platform/font.h"
 #include "support/test_clock.h"
+#include "support/wide_text.h"
 
 namespace kelvo {
 namespace {
@@ -22,9 +25,32 @@ constexpr int kHeight = 40;
 constexpr int kStride = 2 * kWidth;
 constexpr int kIds = 24;
 
+// A marquee content shared by the control thread's adds; its font and text outlive the run.
+struct MarqueeSource {
+  MarqueeSource() {
+    platform::FontDescription description{};
+    description.lfHeight = -12;
+    description.lfCharSet = KELVO_DEFAULT_CHARSET;
+    font.reset(platform::CreateFontFromDescription(description));
+    content.version = 2;
+    content.text = text.c_str();
+    content.font = font.get();
+    content.textColor = 0xFFFF00;
+    content.backColor = 0x000080;
+    content.backTransparency = 50;
+    content.outlineWidth = 1;
+    content.speed = 300;
+    content.clipRight = kWidth - 1;
+    content.clipBottom = kHeight - 1;
+  }
+  platform::FontPtr font;
+  testing::WideString text = KELVO_WIDE("News");
+  MarqueeContent content{};
+};
+
 // One random change by the control thread.
 void Change(CKelvoBaseVideoProcessor& manager, IOverlayManager& overlays, std::mt19937& random,
-            TestClock& clock) {
+            TestClock& clock, MarqueeSource& marquee) {
   const auto id = static_cast<std::int32_t>(random() % kIds);
   const auto pick = random() % 100;
   MosaicRegion region{0,
@@ -35,13 +61,19 @@ void Change(CKelvoBaseVideoProcessor& manager, IOverlayManager& overlays, std::m
                       static_cast<std::int32_t>(random() % 6)};
   const std::int32_t durations[] = {1, 2, DURATION_ENDLESS, 0};
   const std::int32_t duration = durations[random() % 4];
-  if (pick < 25) {
+  if (pick < 22) {
     overlays.AddOverlay(id, TYPE_MOSAIC, &region, duration == 0 ? 1 : duration);
+  } else if (pick < 25) {
+    marquee.content.direction = random() % 4;
+    marquee.content.x = static_cast<std::int32_t>(random() % kWidth);
+    marquee.content.y = static_cast<std::int32_t>(random() % kHeight);
+    overlays.AddOverlay(id, TYPE_MARQUEE, &marquee.content, DURATION_ENDLESS);
   } else if (pick < 40) {
     overlays.SetOverlayPriority(id, TYPE_MOSAIC, static_cast<std::uint32_t>(random()));
   } else if (pick < 50) {
-    std::int32_t style[2] = {0, static_cast<std::int32_t>(random() % 2)};
-    overlays.SetOverlayStyle(id, TYPE_MOSAIC, style);
+    MarqueeStyle style{};  // big enough for the style of any listed overlay
+    style.show = static_cast<std::int32_t>(random() % 2);
+    overlays.SetOverlayStyle(id, random() % 2 == 0 ? TYPE_MOSAIC : TYPE_MARQUEE, &style);
   } else if (pick < 70) {
     OverlayRecord record{};
     record.type = random() % 2 == 0 ? TYPE_MOSAIC : TYPE_MOSAIC_LONG;
@@ -53,20 +85,22 @@ void Change(CKelvoBaseVideoProcessor& manager, IOverlayManager& overlays, std::m
         OverlayLayout{static_cast<std::int32_t>(random() % 3), 0, 0, 0, 0, 0, ANCHOR_LEFT};
     manager.SetParam(PARAM_CONTENT, &record);
   } else if (pick < 78) {
-    std::int32_t style[2] = {0, static_cast<std::int32_t>(random() % 2)};
+    MarqueeStyle style{};
+    style.show = static_cast<std::int32_t>(random() % 2);
     OverlayRecord record{};
     record.type = TYPE_MOSAIC;
     record.content = &region;
     record.duration = duration;
     record.id = id;
     record.priority = static_cast<std::uint32_t>(random() % 8);
-    record.styled = OverlayStyleLink{0, style};
+    record.styled = OverlayStyleLink{0, &style};
     manager.SetParam(PARAM_STYLED_OVERLAY, &record);
   } else if (pick < 84) {
     std::uint32_t priority = 0;
-    std::int32_t style[2] = {0, 0};
+    MarqueeStyle style{};
+    style.version = 4;
     overlays.GetOverlayPriority(id, &priority);
-    overlays.GetOverlayStyle(id, style);
+    overlays.GetOverlayStyle(id, &style);
   } else if (pick < 90) {
     FixedOverlayRecord fixed{0, TYPE_TEXT_LONG + static_cast<std::int32_t>(random() % 5), nullptr,
                              duration, nullptr};
@@ -84,6 +118,8 @@ void Change(CKelvoBaseVideoProcessor& manager, IOverlayManager& overlays, std::m
 
 TEST(ManagerStress, ControlAndStreamingThreadsShareAManager) {
   TestClock clock(7000000);
+  MarqueeSource marquee;
+  ASSERT_NE(marquee.font, nullptr);
   std::int32_t code = TYPE_MANAGER;
   std::unique_ptr<CKelvoBaseVideoProcessor> manager(CreateVideoProcessor(&code));
   ASSERT_NE(manager, nullptr);
@@ -116,7 +152,7 @@ TEST(ManagerStress, ControlAndStreamingThreadsShareAManager) {
 
   std::mt19937 random(12345);
   for (int i = 0; i < 10000; ++i) {
-    Change(*manager, *overlays, random, clock);
+    Change(*manager, *overlays, random, clock, marquee);
   }
   // Let the streaming thread run some frames against the last state before stopping it.
   const int seen = frames.load();
