@@ -4,6 +4,8 @@
 #include "compose/overlay_manager.h"
 #include "kelvo/codes.h"
 #include "kelvo/processor.h"
+#include "picture/drawing_overlay.h"
+#include "picture/image_overlay.h"
 #include "text/clock_overlay.h"
 #include "text/countdown_overlay.h"
 #include "text/marquee_overlay.h"
@@ -20,6 +22,12 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
     case TYPE_MOSAIC:
     case TYPE_MOSAIC_LONG:
       return new (std::nothrow) kelvo::CKelvoOverlayMosaic();
+    case TYPE_IMAGE:
+    case TYPE_IMAGE_LONG:
+      return new (std::nothrow) kelvo::CKelvoOverlayImage();
+    case TYPE_DC:
+    case TYPE_DC_LONG:
+      return new (std::nothrow) kelvo::CKelvoOverlayDC();
     case TYPE_MARQUEE:
       return new (std::nothrow) kelvo::CKelvoOverlayMarquee();
     case TYPE_MANAGER:
@@ -37,11 +45,6 @@ extern "C" KELVO_API CKelvoBaseVideoProcessor* CreateVideoProcessor(std::int32_t
     case TYPE_COUNTDOWN:
     case TYPE_COUNTDOWN_LONG:
       return new (std::nothrow) kelvo::text::CKelvoOverlayCountDown();
-    // Known codes whose classes this build does not provide yet.
-    case TYPE_IMAGE:
-    case TYPE_IMAGE_LONG:
-    case TYPE_DC:
-    case TYPE_DC_LONG:
     default:
       return nullptr;
   }

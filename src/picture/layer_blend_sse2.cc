@@ -3,6 +3,7 @@
 // back and added to the values with unsigned saturation. Rows need not be aligned.
 #include <emmintrin.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "picture/layer_blend.h"
@@ -51,12 +52,12 @@ inline void BlendPairAt(std::uint8_t* frame, const std::uint8_t* values,
 
 // Whatever is left after the groups: pairs, then a last single pixel of an odd width.
 inline void BlendTail(std::uint8_t* frame, const std::uint8_t* values, const std::uint16_t* weights,
-                      int x, int width) {
+                      std::ptrdiff_t x, std::ptrdiff_t width) {
   for (; x + 2 <= width; x += 2) {
     BlendPairAt(frame + 2 * x, values + 2 * x, weights + x);
   }
   if (x < width) {
-    BlendLayerRowScalar(frame + 2 * x, values + 2 * x, weights + x, width - x);
+    BlendLayerRowScalar(frame + 2 * x, values + 2 * x, weights + x, static_cast<int>(width - x));
   }
 }
 
@@ -64,7 +65,7 @@ inline void BlendTail(std::uint8_t* frame, const std::uint8_t* values, const std
 
 void BlendLayerRowSse2Groups4(std::uint8_t* frame, const std::uint8_t* values,
                               const std::uint16_t* weights, int width) {
-  int x = 0;
+  std::ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4) {
     BlendFourAt(frame + 2 * x, values + 2 * x, weights + x);
   }
@@ -74,7 +75,7 @@ void BlendLayerRowSse2Groups4(std::uint8_t* frame, const std::uint8_t* values,
 void BlendLayerRowSse2Groups8(std::uint8_t* frame, const std::uint8_t* values,
                               const std::uint16_t* weights, int width) {
   const __m128i zero = _mm_setzero_si128();
-  int x = 0;
+  std::ptrdiff_t x = 0;
   for (; x + 8 <= width; x += 8) {
     auto* f = reinterpret_cast<__m128i*>(frame + 2 * x);
     const __m128i frame16 = _mm_loadu_si128(f);

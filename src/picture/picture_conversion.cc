@@ -37,8 +37,8 @@ std::int32_t OpacityFactor(std::int32_t transparency) { return 256 - transparenc
 
 void ConvertPictureRowScalar(const std::uint8_t* pixels, int width, std::int32_t k,
                              std::uint8_t* values, std::uint16_t* weights) {
-  const int grouped = width - width % 8;
-  for (int p = 0; p + 1 < width; p += 2) {
+  const std::ptrdiff_t grouped = width - width % 8;
+  for (std::ptrdiff_t p = 0; p + 1 < width; p += 2) {
     const PixelTerms first = Terms(pixels + 4 * p, k);
     const PixelTerms second = Terms(pixels + 4 * p + 4, k);
     std::int32_t u = 0;
@@ -70,7 +70,7 @@ PictureRowKernel BestPictureRowKernel() {
 void ConvertPictureWith(PictureRowKernel kernel, const BgraPicture& picture, std::int32_t k,
                         PictureLayer& layer) {
   const auto width = static_cast<std::ptrdiff_t>(picture.width);
-  for (std::int32_t row = 0; row < picture.height; ++row) {
+  for (std::ptrdiff_t row = 0; row < picture.height; ++row) {
     kernel(picture.pixels + row * picture.stride, picture.width, k,
            layer.values() + row * 2 * width, layer.weights() + row * width);
   }

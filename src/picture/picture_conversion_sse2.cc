@@ -5,6 +5,7 @@
 // the rest the halved sum of the chroma terms, as the scalar row does.
 #include <emmintrin.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "picture/picture_conversion.h"
@@ -119,7 +120,7 @@ inline void ConvertTail(const std::uint8_t* pixels, bool pair_only, __m128i k, s
 void ConvertPictureRowSse2(const std::uint8_t* pixels, int width, std::int32_t k,
                            std::uint8_t* values, std::uint16_t* weights) {
   const __m128i factor = _mm_set1_epi32(k);
-  int x = 0;
+  std::ptrdiff_t x = 0;
   for (; x + 8 <= width; x += 8) {
     ConvertEight(pixels + 4 * x, factor, values + 2 * x, weights + x);
   }

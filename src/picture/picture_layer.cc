@@ -8,12 +8,9 @@ namespace kelvo::picture {
 
 bool PictureLayer::Allocate(std::int32_t width, std::int32_t height) {
   Reset();
-  const std::optional<std::size_t> pixels = CheckedProduct(width, height);
-  if (!pixels) {
-    return false;
-  }
   // Both buffers are 2 bytes a pixel plus the spare bytes; the weights are 16-bit entries.
-  const std::optional<std::size_t> value_bytes = CheckedProduct(*pixels, 2, kSpareBytes);
+  const std::optional<std::size_t> value_bytes =
+      CheckedProduct(width, height, 2, static_cast<std::int64_t>(kSpareBytes));
   if (!value_bytes) {
     return false;
   }

@@ -1,15 +1,17 @@
-// Calls every slot of a mosaic and of the text overlays the way a host built with MSVC does:
-// through the object's table of function pointers, the object's address passed first, slot 0
-// being the scalar deleting destructor.
+// Calls every slot of the processor classes the way a host built with MSVC does: through the
+// object's table of function pointers, the object's address passed first, slot 0 being the
+// scalar deleting destructor.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "abi/msvc_processor_table.h"
 #include "kelvo/kelvo.h"
+#include "support/picture_files.h"
 
 namespace {
 
@@ -163,6 +165,143 @@ TEST_F(MsvcHost, TextOverlaySlotsAnswerAsSpecified) {
     EXPECT_EQ(frame[0], 0x40);  // outside the box
     EXPECT_EQ(table.destructor(overlay, 1), overlay);
   }
+}
+
+// A 24-bit BMP of width x height, every pixel opaque red, written to a temporary file.
+std::wstring WriteRedBmp(int width, int height) {
+  const kelvo_test::Bytes bytes =
+      kelvo_test::WriteBmp24(kelvo_test::SolidPicture(width, height, 0, 0, 255, 255));
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  std::wstring path = std::wstring(folder) + L"kelvo-vtable-red.bmp";
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return path;
+}
+
+// Red YUY2 pairs: Y 76, U 85, Y 76, V 255 (full-range BT.601 of pure red).
+void ExpectRedPairs(const std::vector<std::uint8_t>& frame, std::size_t first, std::size_t pairs) {
+  for (std::size_t pair = 0; pair < pairs; ++pair) {
+    const std::uint8_t* p = &frame[first + 4 * pair];
+    EXPECT_EQ(p[0], 76) << pair;
+    EXPECT_EQ(p[1], 85) << pair;
+    EXPECT_EQ(p[2], 76) << pair;
+    EXPECT_EQ(p[3], 255) << pair;
+  }
+}
+
+TEST_F(MsvcHost, ImageOverlaySlotsAnswerAsSpecified) {
+  void* image = Create(TYPE_IMAGE_LONG);
+  ASSERT_NE(image, nullptr);
+  const MsvcProcessorTable& table = Table(image);
+  table.set_tag(image, 3);
+  table.set_frame_size(image, 16, 4);
+  EXPECT_EQ(table.reserved_a(image), 0);
+  EXPECT_EQ(table.reserved_b(image), 0);
+  EXPECT_EQ(table.reserved_c(image), 0);
+  EXPECT_EQ(table.reserved_d(image), 0);
+
+  const std::wstring path = WriteRedBmp(8, 4);
+  ImageContent content{path.c_str()};
+  EXPECT_EQ(table.set_param(image, PARAM_CONTENT, &content), 0);
+  OverlayLayout layout{1, 0, 0, 0, 4, 0, ANCHOR_LEFT};
+  EXPECT_EQ(table.set_param(image, PARAM_LAYOUT, &layout), 0);
+  std::int32_t endless = DURATION_ENDLESS;
+  EXPECT_EQ(table.set_param(image, PARAM_DURATION, &endless), 0);
+  EXPECT_EQ(table.set_param(image, PARAM_DURATION, nullptr), E_POINTER);
+  EXPECT_EQ(table.set_param(image, PARAM_BOUNDS, &endless), 1);
+
+  ImageStyle style{};
+  style.version = 3;
+  EXPECT_EQ(table.get_param(image, PARAM_STYLE, &style), 0);
+  EXPECT_EQ(style.layout.x, 4);
+  EXPECT_EQ(style.layout.anchor, ANCHOR_LEFT);
+  BoundsRecord bounds{};
+  EXPECT_EQ(table.get_param(image, PARAM_BOUNDS, &bounds), 0);
+  EXPECT_EQ(bounds.visible, 1);
+  ASSERT_NE(bounds.surfaceInfo, nullptr);
+  EXPECT_EQ(bounds.surfaceInfo->target.left, 4);
+  EXPECT_EQ(bounds.surfaceInfo->target.right, 12);
+  void* lock = nullptr;
+  EXPECT_EQ(table.get_param(image, PARAM_LOCK, &lock), 0);
+  EXPECT_EQ(lock, bounds.surfaceInfo->lock);
+
+  std::vector<std::uint8_t> frame(16 * 2 * 4, 16);
+  EXPECT_EQ(table.process(image, frame.data(), frame.data(), 32, 32), 0);
+  for (int y = 0; y < 4; ++y) {
+    ExpectRedPairs(frame, y * 32 + 8 + 4, 2);  // the picture's inner columns 6 to 9
+    EXPECT_EQ(frame[y * 32], 16);
+    EXPECT_EQ(frame[y * 32 + 28], 16);
+  }
+  EXPECT_EQ(table.destructor(image, 1), image);
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(MsvcHost, DrawingOverlaySlotsAnswerAsSpecified) {
+  void* drawing = Create(TYPE_DC_LONG);
+  ASSERT_NE(drawing, nullptr);
+  const MsvcProcessorTable& table = Table(drawing);
+  table.set_tag(drawing, 4);
+  table.set_frame_size(drawing, 16, 4);
+  EXPECT_EQ(table.reserved_a(drawing), 0);
+  EXPECT_EQ(table.reserved_b(drawing), 0);
+  EXPECT_EQ(table.reserved_c(drawing), 0);
+  EXPECT_EQ(table.reserved_d(drawing), 0);
+
+  // The host's drawing: a memory DC with an 8 x 2 DIB section of red selected into it.
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 8;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  for (int i = 0; i < 16; ++i) {
+    static_cast<std::uint32_t*>(bits)[i] = 0x00FF0000;  // B 0, G 0, R 255
+  }
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  DrawingContent content{1, 0, dc, 8, 2, 0x00FF00FF, 100, 4, 1, 0};
+  EXPECT_EQ(table.set_param(drawing, PARAM_CONTENT, &content), 0);
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  std::int32_t value = 5;
+  EXPECT_EQ(table.set_param(drawing, PARAM_DURATION, &value), 0);
+  EXPECT_EQ(table.set_param(drawing, PARAM_STYLE, &value), 1);
+  EXPECT_EQ(table.set_param(drawing, PARAM_CONTENT, nullptr), E_POINTER);
+
+  EXPECT_EQ(table.get_param(drawing, PARAM_DURATION, &value), 0);
+  EXPECT_EQ(value, -1);
+  EXPECT_EQ(table.get_param(drawing, PARAM_LAYOUT, &value), 0);
+  EXPECT_EQ(value, 1);
+  BoundsRecord bounds{};
+  EXPECT_EQ(table.get_param(drawing, PARAM_BOUNDS, &bounds), 0);
+  EXPECT_EQ(bounds.visible, 1);
+  void* lock = nullptr;
+  EXPECT_EQ(table.get_param(drawing, PARAM_LOCK, &lock), 0);
+  ASSERT_NE(bounds.surfaceInfo, nullptr);
+  EXPECT_EQ(lock, bounds.surfaceInfo->lock);
+
+  std::vector<std::uint8_t> frame(16 * 2 * 4, 16);
+  EXPECT_EQ(table.process(drawing, frame.data(), frame.data(), 32, 32), 0);
+  for (int y = 0; y < 4; ++y) {
+    const bool drawn = y >= 1 && y < 3;
+    if (drawn) {
+      ExpectRedPairs(frame, y * 32 + 8, 4);
+    } else {
+      EXPECT_EQ(frame[y * 32 + 8], 16);
+    }
+    EXPECT_EQ(frame[y * 32], 16);
+  }
+  EXPECT_EQ(table.destructor(drawing, 1), drawing);
 }
 
 // The heap after making and destroying many mosaics with destroy: a leak of the objects

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "kelvo/kelvo.h"
+#include "picture/drawing_overlay.h"
+#include "picture/image_overlay.h"
 #include "video/mosaic_overlay.h"
 #include "video/single_video_overlay.h"
 #include "video/video_mixer.h"
@@ -25,6 +27,17 @@ TEST(CreateVideoProcessor, VideoCodesGiveTheSingleVideoAndTheMixer) {
   std::int32_t mixer_code = TYPE_VIDEO_MIXER;
   std::unique_ptr<CKelvoBaseVideoProcessor> mixer(CreateVideoProcessor(&mixer_code));
   EXPECT_NE(dynamic_cast<CKelvoOverlayVideo*>(mixer.get()), nullptr);
+}
+
+TEST(CreateVideoProcessor, PictureCodesGiveTheirOverlays) {
+  for (std::int32_t code : {TYPE_IMAGE, TYPE_IMAGE_LONG}) {
+    std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
+    EXPECT_NE(dynamic_cast<CKelvoOverlayImage*>(processor.get()), nullptr) << code;
+  }
+  for (std::int32_t code : {TYPE_DC, TYPE_DC_LONG}) {
+    std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
+    EXPECT_NE(dynamic_cast<CKelvoOverlayDC*>(processor.get()), nullptr) << code;
+  }
 }
 
 TEST(CreateVideoProcessor, CodesOutsideTheTableGiveNull) {

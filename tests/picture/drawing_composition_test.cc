@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "kelvo/codes.h"
@@ -169,6 +170,51 @@ TEST(ComposeDrawing, ADrawingAboveTheFrameGivesItsLowerRows) {
     EXPECT_EQ(composed.mirror[4 * x + 2], 255);
   }
 }
+
+#if defined(__SSE2__)
+// The SIMD row against the scalar one: random layer values and weights, random drawings with
+// key pixels in pairs and alone, every key transparency from 1 to 100, widths with and without
+// a final pair or single pixel, rows at any byte offset.
+TEST(ComposeRowKernel, Sse2MatchesScalarOnRandomRows) {
+  std::mt19937 random(31337);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> weight(0, 256);
+  for (int iteration = 0; iteration < 3000; ++iteration) {
+    const int width = iteration % 37;
+    const std::size_t offset = static_cast<std::size_t>(iteration) % 7;
+    const std::int32_t share = KeyShare(1 + iteration % 100);
+    const std::array<std::uint8_t, 4> key = {
+        static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random)),
+        static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random))};
+    std::vector<std::uint8_t> values(offset + 2 * width + 8);
+    std::vector<std::uint16_t> weights(offset + width + 4);
+    std::vector<std::uint8_t> source(offset + 2 * width);
+    std::vector<std::uint8_t> mask(offset + 2 * width);
+    for (auto& v : values) {
+      v = static_cast<std::uint8_t>(byte(random));
+    }
+    for (auto& w : weights) {
+      w = static_cast<std::uint16_t>(weight(random));
+    }
+    for (auto& d : source) {
+      d = static_cast<std::uint8_t>(byte(random));
+    }
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t m = (byte(random) & 1) != 0 ? 0xFF : 0;
+      mask[offset + 2 * x] = m;
+      mask[offset + 2 * x + 1] = m;
+    }
+    std::vector<std::uint8_t> scalar_values = values;
+    std::vector<std::uint16_t> scalar_weights = weights;
+    ComposeKeyedRowScalar(scalar_values.data() + offset, scalar_weights.data() + offset,
+                          source.data() + offset, mask.data() + offset, width, share, key);
+    ComposeKeyedRowSse2(values.data() + offset, weights.data() + offset, source.data() + offset,
+                        mask.data() + offset, width, share, key);
+    ASSERT_EQ(scalar_values, values) << "width " << width << " share " << share;
+    ASSERT_EQ(scalar_weights, weights) << "width " << width << " share " << share;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kelvo::picture

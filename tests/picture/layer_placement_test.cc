@@ -10,8 +10,8 @@ namespace kelvo::picture {
 namespace {
 
 struct PlacementCase {
-  const char* name;
-  PlacementRequest request;
+  const char* name = "";
+  PlacementRequest request{};
   LayerPlacement expected;
 };
 

@@ -1,0 +1,84 @@
+// The image overlay: a picture file, optionally cropped and scaled, blended into every frame
+// at its anchor point for its display time, and copied into a surface for hosts that compose
+// on the graphics card.
+#ifndef KELVO_PICTURE_IMAGE_OVERLAY_H_
+#define KELVO_PICTURE_IMAGE_OVERLAY_H_
+
+#include <array>
+#include <cstdint>
+
+#include "core/display_time.h"
+#include "core/processor_impl.h"
+#include "core/time_source.h"
+#include "kelvo/picture_records.h"
+#include "picture/layer_placement.h"
+#include "picture/picture_layer.h"
+#include "platform/lock.h"
+#include "platform/picture_file.h"
+#include "platform/surface.h"
+
+namespace kelvo {
+
+class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
+ public:
+  CKelvoOverlayImage();
+  ~CKelvoOverlayImage() override = default;
+
+  void SetFrameSize(std::int32_t width, std::int32_t height) override;
+  std::int32_t ReservedA() override { return 0; }
+  std::int32_t ReservedB() override { return 0; }
+  std::int32_t ReservedC() override { return 0; }
+  std::int32_t GetParam(std::uint32_t code, void* record) override;
+  std::int32_t SetParam(std::uint32_t code, void* record) override;
+  std::int32_t ReservedD() override { return 0; }
+  std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
+
+ private:
+  // Crop rectangle in the picture file, right and bottom inclusive; all 0: no crop.
+  struct Crop {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    bool operator==(const Crop&) const = default;
+  };
+
+  std::int32_t SetContent(const ImageContent& content);
+  std::int32_t SetLayout(const OverlayLayout& layout);
+  std::int32_t SetStyle(const ImageStyle& style);
+  void WriteLayout(void* layout);
+  void WriteBounds(void* record);
+
+  // Reads, crops and scales the file: 0, 1 when the pixels or the layer cannot be
+  // allocated, E_FAIL for every other failure (the held pixels then stay as they were).
+  std::int32_t LoadPicture();
+  // Copies the pixels into a new surface with the overall transparency applied to alpha.
+  void FillPictureSurface();
+  // Converts the held pixels into a new layer and places it: 0, or 1 when no pixels are held
+  // or the layer cannot be allocated (no layer is held then).
+  std::int32_t ConvertPicture();
+  // Shown, endless and expiry all 0.
+  void Hide() { display_time_.SetDuration(0); }
+
+  platform::Lock lock_;
+  TimeSource time_source_;
+  DisplayTime display_time_{&time_source_};
+  std::array<platform::WideChar, platform::kMaxPicturePathLength + 1> path_{};
+  std::int32_t transparency_ = 0;
+  std::int32_t x_ = 0;
+  std::int32_t y_ = 0;
+  Crop crop_;
+  std::int32_t requested_width_ = 0;
+  std::int32_t requested_height_ = 0;
+  platform::PicturePixels pixels_;
+  picture::PictureLayer layer_;
+  picture::LayerPlacement placement_;
+  DeviceRecord device_{};
+  platform::SurfaceHandle surface_;
+  SurfaceInfo surface_info_{};
+};
+
+}  // namespace kelvo
+
+#endif  // KELVO_PICTURE_IMAGE_OVERLAY_H_
