@@ -145,6 +145,17 @@ TEST_F(MarqueeApi, TheLowerPriorityIsDrawnOverTheHigher) {
   EXPECT_EQ(Luma(Frame(kFrame), 250, 40), 76);
 }
 
+TEST_F(MarqueeApi, TheLogoBesideTheLibraryIsDrawnOverTheMarquees) {
+  // The logo, 232 x 64 at the top-left corner, is the library's own QuenloLogo.bmp; a blue
+  // box reaches from inside it to past its right edge.
+  MarqueeContent blue = Content(200, 20, 0x0000FF);
+  ASSERT_EQ(KelvoAddMarquee(handle_, 1, &blue), 0);
+  const auto frame = Frame(0);
+  EXPECT_EQ(Luma(frame, 240, 30), 29);  // blue, right of the logo
+  EXPECT_NE(Luma(frame, 210, 30), 29);  // the logo's panel covers the marquee
+  EXPECT_NE(Luma(frame, 210, 30), 16);
+}
+
 TEST_F(MarqueeApi, ARemovedMarqueeIsGoneAfterTheNextFrame) {
   MarqueeContent content = Content(260, 70, 0xFF0000);
   ASSERT_EQ(KelvoAddMarquee(handle_, 3, &content), 0);
