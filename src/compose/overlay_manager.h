@@ -63,8 +63,10 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
 
   std::int32_t ApplyLayoutRecord(const void* record);
   std::int32_t ApplyStyledRecord(const void* record);
-  // The slot's processor, made on first use; null when it cannot be made.
-  CKelvoBaseVideoProcessor* FillSlot(std::int32_t type);
+  // Reads a fixed-slot record and finds the slot's processor, made on first use: 0, or -4
+  // for a bad record and -6 when the processor cannot be made.
+  std::int32_t OpenSlot(const void* record, FixedOverlayRecord& fixed,
+                        CKelvoBaseVideoProcessor*& processor);
   std::int32_t SetFixedSlot(const void* record);
   std::int32_t ReadFixedSlot(void* record);
   std::int32_t CollectSurfaces(void* out);

@@ -139,29 +139,33 @@ std::int32_t CKelvoOverlayManager::ApplyStyledRecord(const void* record) {
   return RESULT_OK;
 }
 
-CKelvoBaseVideoProcessor* CKelvoOverlayManager::FillSlot(std::int32_t type) {
-  std::unique_ptr<CKelvoBaseVideoProcessor>& slot =
-      slots_[static_cast<std::size_t>(type - TYPE_TEXT_LONG)];
-  if (!slot) {
-    slot = factory_.Create(type);
-    if (slot) {
-      HandTimeSource(*slot);
-    }
-  }
-  return slot.get();
-}
-
-std::int32_t CKelvoOverlayManager::SetFixedSlot(const void* record) {
+std::int32_t CKelvoOverlayManager::OpenSlot(const void* record, FixedOverlayRecord& fixed,
+                                            CKelvoBaseVideoProcessor*& processor) {
   if (record == nullptr) {
     return RESULT_BAD_ARGUMENT;
   }
-  const auto fixed = ReadAt<FixedOverlayRecord>(record, 0);
+  fixed = ReadAt<FixedOverlayRecord>(record, 0);
   if (!IsSlotType(fixed.type)) {
     return RESULT_BAD_ARGUMENT;
   }
-  CKelvoBaseVideoProcessor* const slot = FillSlot(fixed.type);
-  if (slot == nullptr) {
-    return RESULT_OUT_OF_MEMORY;
+  std::unique_ptr<CKelvoBaseVideoProcessor>& slot =
+      slots_[static_cast<std::size_t>(fixed.type - TYPE_TEXT_LONG)];
+  if (!slot) {
+    slot = factory_.Create(fixed.type);
+    if (!slot) {
+      return RESULT_OUT_OF_MEMORY;
+    }
+    HandTimeSource(*slot);
+  }
+  processor = slot.get();
+  return RESULT_OK;
+}
+
+std::int32_t CKelvoOverlayManager::SetFixedSlot(const void* record) {
+  FixedOverlayRecord fixed{};
+  CKelvoBaseVideoProcessor* slot = nullptr;
+  if (const std::int32_t refused = OpenSlot(record, fixed, slot); refused != RESULT_OK) {
+    return refused;
   }
   slot->SetFrameSize(width_, height_);
   if (fixed.content != nullptr) {
@@ -175,16 +179,10 @@ std::int32_t CKelvoOverlayManager::SetFixedSlot(const void* record) {
 }
 
 std::int32_t CKelvoOverlayManager::ReadFixedSlot(void* record) {
-  if (record == nullptr) {
-    return RESULT_BAD_ARGUMENT;
-  }
-  const auto fixed = ReadAt<FixedOverlayRecord>(record, 0);
-  if (!IsSlotType(fixed.type)) {
-    return RESULT_BAD_ARGUMENT;
-  }
-  CKelvoBaseVideoProcessor* const slot = FillSlot(fixed.type);
-  if (slot == nullptr) {
-    return RESULT_OUT_OF_MEMORY;
+  FixedOverlayRecord fixed{};
+  CKelvoBaseVideoProcessor* slot = nullptr;
+  if (const std::int32_t refused = OpenSlot(record, fixed, slot); refused != RESULT_OK) {
+    return refused;
   }
   // The reading lands in the caller's duration member; an overlay that does not answer
   // leaves it as it was.

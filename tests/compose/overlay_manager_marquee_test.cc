@@ -1,5 +1,6 @@
-// The manager made by the library's factory, running real marquees: each gets the frame's
-// timing in ProcessEx and leaves the list in the frame in which it hides itself.
+// The manager made by the library's factory, running real marquees and text overlays: each
+// marquee gets the frame's timing in ProcessEx and leaves the list in the frame in which it
+// hides itself; the surface list holds the texts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -127,6 +128,39 @@ TEST_F(ManagerWithMarquees, AMarqueeThatHidesLeavesTheListInThatFrame) {
   }
   EXPECT_GT(hidden_at, 0);
   EXPECT_TRUE(Listed(2));
+}
+
+// Text overlays report surfaces; a marquee does not: two visible texts and a marquee give 2.
+TEST_F(ManagerWithMarquees, BoundsCountTheVisibleTextOverlaysOnly) {
+  testing::WideString hello = KELVO_WIDE("Hi");
+  for (std::int32_t id : {10, 11}) {
+    OverlayRecord record{};
+    record.type = TYPE_TEXT;
+    record.content = hello.data();
+    record.duration = DURATION_ENDLESS;
+    record.id = id;
+    record.priority = static_cast<std::uint32_t>(id);
+    record.layout = OverlayLayout{1, FONT_SMALL, 0xFFFFFF, 0, 2 + 40 * (id - 10), 2, ANCHOR_LEFT};
+    ASSERT_EQ(manager_->SetParam(PARAM_CONTENT, &record), 0) << id;
+  }
+  ASSERT_EQ(overlays_->AddOverlay(1, TYPE_MARQUEE, &content_, DURATION_ENDLESS), 0);
+  std::vector<std::uint8_t> frame = BlackFrame();
+  FrameTiming timing = Timing(0);
+  manager_->ProcessEx(frame.data(), frame.data(), kStride, kStride, &timing);
+
+  SurfaceList list{nullptr, -1};
+  ASSERT_EQ(manager_->GetParam(PARAM_BOUNDS, &list), 0);
+  ASSERT_EQ(list.count, 2);
+  ASSERT_NE(list.surfaces, nullptr);
+  // Listed order: id 11 (priority 11) first, at column 42.
+  EXPECT_EQ(list.surfaces[0].target.left, 42);
+  EXPECT_EQ(list.surfaces[1].target.left, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(list.surfaces[i].format, SURFACE_FORMAT_A8R8G8B8);
+    EXPECT_NE(list.surfaces[i].lock, nullptr);
+    EXPECT_NE(list.surfaces[i].lock, list.surfaces[1 - i].lock);
+  }
+  EXPECT_TRUE(Listed(1));
 }
 
 }  // namespace
