@@ -113,6 +113,40 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
                                                           Mosaic("--mosaic 0,0,63,31,1",
                                                                  {0, 0, 63, 31, 1, -1})};
                                           }},
+        GoodCase{"ImageWithEveryValue",
+                                          {"--image", "logo.png", "-5,7,30,200,100,1,2,300,150",
+                                           "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.overlays = {OverlayRequest{
+                                                "--image logo.png -5,7,30,200,100,1,2,300,150",
+                                                ImageRequest{"logo.png", -5, 7, 30, 200, 100, 1, 2,
+                                                             300, 150}}};
+                                          }},
+                                 GoodCase{"ImageAtAPoint",
+                                          {"--image", "a,b.png", "10,20", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.overlays = {
+                                                OverlayRequest{"--image a,b.png 10,20",
+                                                               ImageRequest{"a,b.png", 10, 20}}};
+                                          }},
+                                 // Every --draw stacks on one drawing overlay, placed where the
+                                 // first one was given.
+                                 GoodCase{
+                                     "DrawingsStackInOrder",
+                                     {"--draw", "badge,10,20", "--mosaic", "0,0,9,9,1", "--draw",
+                                      "lower-third,0,300,0", "-o", "-"},
+                                     [](Options& o) {
+                                       o.output_path = "-";
+                                       o.overlays = {
+                                           OverlayRequest{
+                                               "--draw badge,10,20, --draw lower-third,0,300,0",
+                                               DrawingRequest{
+                                                   {{DrawingKind::kRecordingBadge, 10, 20, -1},
+                                                    {DrawingKind::kLowerThird, 0, 300, 0}}}},
+                                           Mosaic("--mosaic 0,0,9,9,1", {0, 0, 9, 9, 1, -1})};
+                                     }},
                                  GoodCase{"MosaicAtItsLimits",
                                           {"--mosaic=0,0,65535,65535,5,-1", "-o", "-"},
                                           [](Options& o) {
@@ -338,7 +372,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MosaicSecondsBelowEndless",
                 {"--mosaic", "0,0,1,1,1,-2", "-o", "-"},
                 "SECONDS -2 is out of range"},
-        BadCase{"MosaicWithoutValue", {"-o", "-", "--mosaic"}, "--mosaic needs"}),
+        BadCase{"MosaicWithoutValue", {"-o", "-", "--mosaic"}, "--mosaic needs"},
+        BadCase{"ImageWithoutPlace", {"-o", "-", "--image", "a.png"}, "--image needs"},
+        BadCase{"ImageFourNumbers", {"--image", "a.png", "1,2,3,4", "-o", "-"}, "2, 3, 5 or 9"},
+        BadCase{"ImageTransparencyAbove100",
+                {"--image", "a.png", "1,2,101", "-o", "-"},
+                "TRANSPARENCY 101 is out of range (0 to 100)"},
+        BadCase{
+            "ImageOnlyAWidth", {"--image", "a.png", "1,2,3,40,0", "-o", "-"}, "WIDTH and HEIGHT"},
+        BadCase{"ImageEmptyCrop",
+                {"--image", "a.png", "1,2,3,0,0,10,10,10,20", "-o", "-"},
+                "crop rectangle is empty"},
+        BadCase{"ImageEmptyName", {"--image", "", "1,2", "-o", "-"}, "picture file"},
+        BadCase{"DrawUnknown", {"--draw", "circle,1,2", "-o", "-"}, "badge or lower-third"},
+        BadCase{"DrawWithoutPlace", {"--draw", "badge", "-o", "-"}, "NAME,X,Y"},
+        BadCase{"DrawOneNumber", {"--draw", "badge,4", "-o", "-"}, "NAME,X,Y"},
+        BadCase{"DrawKeyAbove100",
+                {"--draw", "badge,1,2,120", "-o", "-"},
+                "KEY_TRANSPARENCY 120 is out of range"}),
     [](const ::testing::TestParamInfo<BadCase>& param_info) {
       return std::string(param_info.param.name);
     });

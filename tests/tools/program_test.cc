@@ -1,6 +1,7 @@
 // kelvo-overlay run as a user runs it: a separate process with arguments, pipes and files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@ extern "C" {
 
 #include "child_process.h"
 #include "ffmpeg_pointers.h"
+#include "support/picture_files.h"
 #include "temporary_folder.h"
 #include "yuyv_blocks.h"
 
@@ -109,6 +111,15 @@ void ExpectOneLineFailure(const ChildResult& result, int exit_status) {
   EXPECT_EQ(result.standard_output, "");
 }
 
+// A 24-bit BMP of width x height in which every pixel is pure red.
+void WriteRedBmp(const std::string& path, int width, int height) {
+  const kelvo_test::Bytes bytes =
+      kelvo_test::WriteBmp24(kelvo_test::SolidPicture(width, height, 0, 0, 255, 255));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 class KelvoOverlayProgram : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(temporary_.made()); }
@@ -138,7 +149,12 @@ TEST_F(KelvoOverlayProgram, BadArgumentsExitWithStatusTwoAndOneLine) {
       {"--size", "64x33", "-o", PathOf("odd-height.mp4")},
       {"--still", "1", PathOf("no-such-folder/still.png")},
       {"--size", "64x32", "-o", "-", "--still", "1", folder_.string()},
+      {"--image", PathOf("missing.png"), "0,0", "-o", "-"},
+      {"--image", not_video, "0,0", "-o", "-"},
+      {"--size", "64x32", "--image", PathOf("red.bmp"), "64,0", "-o", "-"},
+      {"--size", "64x32", "--draw", "badge,0,40", "-o", "-"},
   };
+  WriteRedBmp(PathOf("red.bmp"), 8, 4);
   for (const std::vector<std::string>& arguments : bad_command_lines) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     ExpectOneLineFailure(RunTool(arguments), 2);
@@ -386,6 +402,29 @@ TEST_F(KelvoOverlayProgram, RawInputIsChangedOnlyInsideTheMosaic) {
       }
     }
   }
+}
+
+// A picture and a drawing over grey raw input: the picture's rectangle turns red, the badge
+// changes its pill and leaves its keyed-out corner, and everything else stays as it came in.
+TEST_F(KelvoOverlayProgram, PicturesAndDrawingsChangeOnlyWhereTheyLie) {
+  const int width = 320;
+  const int height = 180;
+  const std::string input(std::size_t{2} * width * height, static_cast<char>(128));
+  WriteRedBmp(PathOf("red.bmp"), 8, 4);
+  const ChildResult result = RunTool({"-i", "-", "--size", "320x180", "--image", PathOf("red.bmp"),
+                                      "200,100", "--draw", "badge,0,0", "-o", "-"},
+                                     input);
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  ASSERT_EQ(result.standard_output.size(), input.size());
+  const std::uint8_t* const out = Bytes(result.standard_output);
+  auto pair = [&](int x, int y) { return out + std::size_t{2} * (std::size_t{320} * y + x); };
+  const std::uint8_t red[4] = {76, 85, 76, 255};
+  EXPECT_TRUE(std::equal(red, red + 4, pair(202, 101)));
+  EXPECT_EQ(pair(198, 101)[0], 128);  // left of the picture
+  EXPECT_EQ(pair(202, 104)[0], 128);  // below it
+  EXPECT_EQ(pair(0, 0)[0], 128);      // the badge's corner is its key colour
+  EXPECT_NE(pair(36, 12)[0], 128);    // its pill is drawn
+  EXPECT_EQ(pair(100, 60)[0], 128);   // away from both
 }
 
 // The frames of raw YUY2 output (of width x height) whose whole picture is flat blocks.

@@ -76,6 +76,20 @@ Overlays (each option adds one; repeat them for more):
                       adds a stream to one mixer that draws all --mix streams at the place
                       of the first, later ones on top; sources as for --pip; each side of
                       the rectangle 80 to 4015 pixels.
+  --image FILE X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]]
+                      shows a picture file (PNG, JPEG, BMP, GIF, TIFF, WebP, ICO) with its
+                      top-left corner at X,Y (X rounded down to even) for good, its own alpha
+                      kept; TRANSPARENCY 0 to 100 percent of the video shows through it
+                      (default 0). WIDTH,HEIGHT scale it (0,0: its own size, the width
+                      rounded down to even); LEFT,TOP,RIGHT,BOTTOM crop it first (inclusive
+                      pixels of the file)
+  --draw NAME,X,Y[,KEY_TRANSPARENCY]
+                      draws one of the tool's own drawings, made with cairo as a host would:
+                      badge (a recording badge on magenta) or lower-third (a caption on a
+                      navy panel), at X,Y. Each drawing's background colour is its key:
+                      KEY_TRANSPARENCY percent of the video shows through it (badge 100,
+                      lower-third 40 unless given). All --draw options stack on one drawing
+                      overlay, later ones on top
 
 Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name
@@ -138,6 +152,9 @@ Examples:
       90 seconds counting down from the start, under the local time
   kelvo-overlay -i main.mkv --pip guest.mkv,960,40,1239,197,0,16:128:128:8 -o output.mp4
       a second video in the top-right corner, its black left out
+  kelvo-overlay --image logo.png 20,20,30 --draw badge,1100,20 \
+      --draw lower-third,40,560 --still 30 frame.png
+      a logo at 30 percent transparency, a recording badge and a caption on the pattern
   ffmpeg -i in.mp4 -f rawvideo -pix_fmt yuyv422 - |
     kelvo-overlay -i - --size 1920x1080 --fps 30 --mosaic 800,400,1119,679,4 -o - |
     ffplay -f rawvideo -pixel_format yuyv422 -video_size 1920x1080 -

@@ -130,10 +130,53 @@ struct MixRequest {
   bool operator==(const MixRequest&) const = default;
 };
 
+// --image FILE X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]]: a picture file with
+// its top-left corner at (X, Y), TRANSPARENCY percent of the video showing through it, scaled
+// to WIDTH x HEIGHT (0 x 0: its own size) after cropping it to the inclusive rectangle (all 0:
+// no crop); shown for good.
+struct ImageRequest {
+  std::string path;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t transparency = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t crop_left = 0;
+  std::int32_t crop_top = 0;
+  std::int32_t crop_right = 0;
+  std::int32_t crop_bottom = 0;
+
+  bool operator==(const ImageRequest&) const = default;
+};
+
+// The tool's own drawings for --draw.
+enum class DrawingKind {
+  kRecordingBadge,  // "badge"
+  kLowerThird,      // "lower-third"
+};
+
+// --draw NAME,X,Y[,KEY_TRANSPARENCY]: one drawing at (X, Y); -1: the drawing's own keying.
+struct DrawingItem {
+  DrawingKind kind = DrawingKind::kRecordingBadge;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t key_transparency = -1;
+
+  bool operator==(const DrawingItem&) const = default;
+};
+
+// Every --draw of the command line, stacked in their order on one drawing overlay.
+struct DrawingRequest {
+  std::vector<DrawingItem> items;
+
+  bool operator==(const DrawingRequest&) const = default;
+};
+
 struct OverlayRequest {
   // The option as given, e.g. "--mosaic 0,0,99,99,3", to name the overlay in messages.
   std::string argument;
-  std::variant<MosaicRequest, TextRequest, ClockRequest, CountdownRequest, PipRequest, MixRequest>
+  std::variant<MosaicRequest, TextRequest, ClockRequest, CountdownRequest, PipRequest, MixRequest,
+               ImageRequest, DrawingRequest>
       parameters;
 
   bool operator==(const OverlayRequest&) const = default;
