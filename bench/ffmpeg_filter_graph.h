@@ -22,6 +22,12 @@ class FilterGraph {
   // Builds and configures the graph; returns nothing and sets error when FFmpeg refuses it.
   static std::optional<FilterGraph> Create(int width, int height, AVPixelFormat format,
                                            const std::string& filters, std::string& error);
+  // The same with a second input labelled [still] that receives still (any size and format)
+  // once and then ends, for filters that lay one picture over every frame; the frames' input
+  // is labelled [in].
+  static std::optional<FilterGraph> CreateWithStill(int width, int height, AVPixelFormat format,
+                                                    AVFrame* still, const std::string& filters,
+                                                    std::string& error);
 
   FilterGraph(FilterGraph&&) noexcept = default;
   FilterGraph& operator=(FilterGraph&&) noexcept = default;

@@ -1,0 +1,297 @@
+// Benchmarks of the picture layer blend on one 1920x1080 YUY2 frame: a 400x200 logo with
+// alpha (the image overlay's grouping) and a frame-sized layer (the drawing overlay's), each
+// beside a memcpy of as many bytes as the blend reads and writes, the blend with the scalar
+// row kernel, and FFmpeg's overlay filter with the same picture on the same frame. A table of
+// ratios, all from times measured in this run, follows the runs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include "ffmpeg_filter_graph.h"
+#include "ffmpeg_frame.h"
+#include "picture/layer_blend.h"
+#include "picture/picture_conversion.h"
+#include "picture/picture_layer.h"
+#include "ratio_format.h"
+#include "recording_reporter.h"
+
+namespace kelvo::bench {
+namespace {
+
+constexpr int kFrameWidth = 1920;
+constexpr int kFrameHeight = 1080;
+// The blend should cost no more than this many times the memcpy of its bytes.
+constexpr double kBlendToMemcpyGoal = 1.5;
+
+struct Case {
+  const char* name;
+  int x;
+  int y;
+  int width;
+  int height;
+  picture::BlendRowKernel (*best)();
+};
+
+const std::array<Case, 2> kCases = {{
+    {"logo_400x200", 100, 100, 400, 200, &picture::BestImageBlendRowKernel},
+    {"frame_1920x1080", 0, 0, kFrameWidth, kFrameHeight, &picture::BestDrawingBlendRowKernel},
+}};
+
+enum class Method { kMemcpy, kBlend, kBlendScalarKernel, kFfmpegOverlay };
+
+const char* MethodName(Method method) {
+  switch (method) {
+    case Method::kMemcpy:
+      return "PictureMemcpyBaseline";
+    case Method::kBlend:
+      return "PictureBlend";
+    case Method::kBlendScalarKernel:
+      return "PictureBlendScalarKernel";
+    case Method::kFfmpegOverlay:
+      return "PictureFfmpegOverlay";
+  }
+  return "PictureUnknown";
+}
+
+std::string BenchmarkName(Method method, const Case& c) {
+  return std::string(MethodName(method)) + "/" + c.name;
+}
+
+// A picture with its own alpha: colour gradients, an opaque block, a clear block, and soft
+// alpha everywhere else, as straight BGRA.
+std::vector<std::uint8_t> MakePicture(int width, int height) {
+  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) * height * 4);
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> noise(0, 15);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &bgra[(static_cast<std::size_t>(y) * width + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x * 255 / width);
+      p[1] = static_cast<std::uint8_t>(y * 255 / height);
+      p[2] = static_cast<std::uint8_t>(128 + noise(random));
+      const bool opaque = x < width / 3;
+      const bool clear = x > 2 * width / 3;
+      p[3] = opaque ? 255 : clear ? 0 : static_cast<std::uint8_t>((x + y) & 0xFF);
+    }
+  }
+  return bgra;
+}
+
+struct CaseData {
+  std::vector<std::uint8_t> bgra;
+  picture::PictureLayer layer;
+  FramePointer picture_frame;  // the same picture for FFmpeg
+};
+
+struct Frames {
+  FramePointer work;  // blended in place again and again
+  // Where the memcpy baseline writes the values and the weights, rows as in the frame.
+  FramePointer copy_values;
+  FramePointer copy_weights;
+  std::array<CaseData, kCases.size()> cases;
+};
+
+std::optional<Frames> MakeFrames(std::string& error) {
+  Frames frames;
+  frames.work = AllocateVideoFrame(kFrameWidth, kFrameHeight, AV_PIX_FMT_YUYV422);
+  frames.copy_values = AllocateVideoFrame(kFrameWidth, kFrameHeight, AV_PIX_FMT_YUYV422);
+  frames.copy_weights = AllocateVideoFrame(kFrameWidth, kFrameHeight, AV_PIX_FMT_YUYV422);
+  if (!frames.work || !frames.copy_values || !frames.copy_weights) {
+    error = "cannot allocate the frame";
+    return std::nullopt;
+  }
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int y = 0; y < kFrameHeight; ++y) {
+    std::uint8_t* row =
+        frames.work->data[0] + static_cast<std::ptrdiff_t>(y) * frames.work->linesize[0];
+    std::generate(row, row + 2 * kFrameWidth,
+                  [&] { return static_cast<std::uint8_t>(byte(random)); });
+  }
+  for (std::size_t i = 0; i < kCases.size(); ++i) {
+    const Case& c = kCases[i];
+    CaseData& data = frames.cases[i];
+    data.bgra = MakePicture(c.width, c.height);
+    if (!data.layer.Allocate(c.width, c.height)) {
+      error = "cannot allocate the layer";
+      return std::nullopt;
+    }
+    picture::ConvertPictureWith(picture::BestPictureRowKernel(),
+                                {data.bgra.data(), 4 * c.width, c.width, c.height}, 256,
+                                data.layer);
+    data.picture_frame = AllocateVideoFrame(c.width, c.height, AV_PIX_FMT_BGRA);
+    if (!data.picture_frame) {
+      error = "cannot allocate the picture frame";
+      return std::nullopt;
+    }
+    for (int y = 0; y < c.height; ++y) {
+      std::memcpy(data.picture_frame->data[0] +
+                      static_cast<std::ptrdiff_t>(y) * data.picture_frame->linesize[0],
+                  &data.bgra[static_cast<std::size_t>(y) * c.width * 4],
+                  static_cast<std::size_t>(c.width) * 4);
+    }
+  }
+  return frames;
+}
+
+// The blend reads 2 frame bytes, 2 value bytes and one 2-byte weight a pixel and writes the
+// 2 frame bytes: 8 bytes of traffic, half of it in frame rows. The baseline moves as many
+// bytes the same way: each row of values and of weights is copied into the same rectangle of
+// a frame of its own.
+void BenchmarkMemcpy(benchmark::State& state, const Case& c, CaseData& data, AVFrame& values,
+                     AVFrame& weights) {
+  const auto row_bytes = static_cast<std::size_t>(c.width) * 2;
+  const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(c.y) * values.linesize[0] + 2 * c.x;
+  for (auto _ : state) {
+    for (int y = 0; y < c.height; ++y) {
+      const std::ptrdiff_t offset = first + static_cast<std::ptrdiff_t>(y) * values.linesize[0];
+      const std::ptrdiff_t layer_row = static_cast<std::ptrdiff_t>(y) * c.width;
+      std::memcpy(values.data[0] + offset, data.layer.values() + 2 * layer_row, row_bytes);
+      std::memcpy(weights.data[0] + offset, data.layer.weights() + layer_row, row_bytes);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.layer.pixel_count()) *
+                          8);
+}
+
+void BenchmarkBlend(benchmark::State& state, picture::BlendRowKernel kernel, const Case& c,
+                    CaseData& data, AVFrame& frame) {
+  const picture::LayerRectangle rectangle{
+      data.layer.values(), data.layer.weights(), c.width, c.x, c.y, c.width, c.height};
+  for (auto _ : state) {
+    picture::BlendLayer(kernel, frame.data[0], frame.linesize[0], rectangle);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.layer.pixel_count()) *
+                          8);
+}
+
+void BenchmarkFfmpegOverlay(benchmark::State& state, const Case& c, CaseData& data,
+                            AVFrame& frame) {
+  // The picture is sent once, so the overlay filter converts it once, as the layer is made
+  // once; every frame then goes through the conversions and the blend.
+  const std::string filters =
+      "[in]format=pix_fmts=yuv422p[main];[still]format=pix_fmts=yuva422p[picture];"
+      "[main][picture]overlay=x=" +
+      std::to_string(c.x) + ":y=" + std::to_string(c.y) +
+      ":format=yuv422:eof_action=repeat,format=pix_fmts=yuyv422";
+  std::string error;
+  std::optional<FilterGraph> graph = FilterGraph::CreateWithStill(
+      kFrameWidth, kFrameHeight, AV_PIX_FMT_YUYV422, data.picture_frame.get(), filters, error);
+  if (!graph) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  FramePointer output(av_frame_alloc());
+  if (!output) {
+    state.SkipWithError("out of memory");
+    return;
+  }
+  std::int64_t timestamp = 0;
+  for (auto _ : state) {
+    frame.pts = timestamp++;
+    const int result = graph->Process(&frame, output.get());
+    if (result < 0) {
+      state.SkipWithError(FfmpegErrorText(result).c_str());
+      break;
+    }
+    av_frame_unref(output.get());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.layer.pixel_count()) *
+                          8);
+  state.SetLabel("YUY2 in and out, picture converted once, 1 thread [" + graph->description() +
+                 "]");
+}
+
+void RegisterBenchmarks(Frames& frames) {
+  for (std::size_t i = 0; i < kCases.size(); ++i) {
+    const Case& c = kCases[i];
+    CaseData& data = frames.cases[i];
+    AVFrame& frame = *frames.work;
+    benchmark::RegisterBenchmark(BenchmarkName(Method::kMemcpy, c).c_str(),
+                                 [&c, &data, &frames](benchmark::State& state) {
+                                   BenchmarkMemcpy(state, c, data, *frames.copy_values,
+                                                   *frames.copy_weights);
+                                 })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BenchmarkName(Method::kBlend, c).c_str(),
+                                 [&c, &data, &frame](benchmark::State& state) {
+                                   BenchmarkBlend(state, c.best(), c, data, frame);
+                                 })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BenchmarkName(Method::kBlendScalarKernel, c).c_str(),
+                                 [&c, &data, &frame](benchmark::State& state) {
+                                   BenchmarkBlend(state, &picture::BlendLayerRowScalar, c, data,
+                                                  frame);
+                                 })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BenchmarkName(Method::kFfmpegOverlay, c).c_str(),
+                                 [&c, &data, &frame](benchmark::State& state) {
+                                   BenchmarkFfmpegOverlay(state, c, data, frame);
+                                 })
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+
+void PrintRatioTable(const RecordingReporter& reporter) {
+  std::printf(
+      "\nRatios of real time per frame, all measured in this run (memcpy: as many bytes as the "
+      "blend reads and writes, rows of values and weights copied into frame rows; FFmpeg "
+      "overlay: YUY2 -> yuv422p, overlay, -> YUY2)\n");
+  std::printf("%-16s %10s %10s %13s %13s %14s\n", "case", "memcpy_us", "blend_us", "blend/memcpy",
+              "scalar/blend", "ffmpeg/blend");
+  for (const Case& c : kCases) {
+    const auto time = [&](Method method) {
+      return reporter.Microseconds(BenchmarkName(method, c));
+    };
+    const std::optional<double> copy = time(Method::kMemcpy);
+    const std::optional<double> blend = time(Method::kBlend);
+    const std::optional<double> ratio = Ratio(blend, copy);
+    std::printf("%-16s %10s %10s %13s %13s %14s%s\n", c.name, FormatNumber(copy, 1).c_str(),
+                FormatNumber(blend, 1).c_str(), FormatNumber(ratio, 2).c_str(),
+                FormatNumber(Ratio(time(Method::kBlendScalarKernel), blend), 2).c_str(),
+                FormatNumber(Ratio(time(Method::kFfmpegOverlay), blend), 1).c_str(),
+                ratio && *ratio > kBlendToMemcpyGoal ? "  (above the goal)" : "");
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  std::string error;
+  std::optional<kelvo::bench::Frames> frames = kelvo::bench::MakeFrames(error);
+  if (!frames) {
+    std::fprintf(stderr, "kelvo_picture_bench: %s\n", error.c_str());
+    return 1;
+  }
+  kelvo::bench::RegisterBenchmarks(*frames);
+  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular;
+  kelvo::bench::RecordingReporter reporter(options);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::fflush(stdout);
+  kelvo::bench::PrintRatioTable(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
