@@ -47,6 +47,13 @@ bool SwscaleContext::Prepare(const ScaleSizes& sizes, AVPixelFormat format) {
     return true;
   }
   Reset();
+  // libswscale's sliced scaling reads outside its buffers for reductions far beyond 32 to 1
+  // (640x3600 to 80x80 crashes); such pictures are refused.
+  constexpr std::int64_t kLargestReduction = 32;
+  if (sizes.source_width > kLargestReduction * sizes.output_width ||
+      sizes.source_height > kLargestReduction * sizes.output_height) {
+    return false;
+  }
   SilencePrivateLog();
   context_.reset(sws_getContext(sizes.source_width, sizes.source_height, format, sizes.output_width,
                                 sizes.output_height, format, Flags(), nullptr, nullptr, nullptr));

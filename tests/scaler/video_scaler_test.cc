@@ -481,3 +481,33 @@ TEST(VideoScaler, EachCallOfTheFactoryGivesANewObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// libswscale's sliced scaling fails for reductions far beyond 32 to 1; they are refused rather
+// than run, and a reduction of exactly 32 still scales.
+TEST(VideoScaler, ReductionsBeyondThirtyTwoToOneAreRefused) {
+  struct Case {
+    std::int32_t source_width, source_height, output_width, output_height;
+    bool scales;
+  };
+  for (const Case& c : {Case{640, 3600, 80, 80, false}, Case{3520, 80, 80, 80, false},
+                        Case{2560, 80, 80, 80, true}, Case{80, 2560, 80, 80, true}}) {
+    SCOPED_TRACE(testing::Message() << c.source_width << "x" << c.source_height);
+    Scaler scaler = MakeScaler();
+    ASSERT_NE(scaler, nullptr);
+    ASSERT_EQ(SetOutputSize(*scaler, c.output_width, c.output_height), 0);
+    scaler->SetFrameSize(c.source_width, c.source_height);
+    const auto frame =
+        kelvo_test::MakeYuy2Pattern(c.source_width, c.source_height, 2 * c.source_width);
+    std::vector<std::uint8_t> output(static_cast<std::size_t>(2 * c.output_width * c.output_height),
+                                     kUntouched);
+    const std::int32_t result =
+        scaler->Process(const_cast<std::uint8_t*>(frame.data()), output.data(), 2 * c.source_width,
+                        2 * c.output_width);
+    EXPECT_EQ(result == 0, c.scales) << result;
+    EXPECT_EQ(output != std::vector<std::uint8_t>(output.size(), kUntouched), c.scales);
+  }
+}
+
+}  // namespace
