@@ -1,5 +1,6 @@
 #include "video/video_blend.h"
 
+#include "core/cpu_features.h"
 #include "video/percent.h"
 
 namespace kelvo::video {
@@ -40,10 +41,14 @@ MaskedBlendRowKernel BestMaskedBlendRowKernel() {
 
 ConstantBlendRowKernel BestConstantBlendRowKernel() {
 #if defined(__SSE2__)
-  return &ConstantBlendRowSse2;
-#else
-  return &ConstantBlendRowScalar;
+  if (HasAvx2()) {
+    return &ConstantBlendRowAvx2;
+  }
+  if (HasSse2()) {
+    return &ConstantBlendRowSse2;
+  }
 #endif
+  return &ConstantBlendRowScalar;
 }
 
 void BlendMasked(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t* image,

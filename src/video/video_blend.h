@@ -29,6 +29,8 @@ using ConstantBlendRowKernel = void (*)(std::uint8_t* frame, const std::uint8_t*
 void ConstantBlendRowScalar(std::uint8_t* frame, const std::uint8_t* image, int width, int factor);
 #if defined(__SSE2__)
 void ConstantBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, int width, int factor);
+// Sixteen pixels a step; only where HasAvx2() holds.
+void ConstantBlendRowAvx2(std::uint8_t* frame, const std::uint8_t* image, int width, int factor);
 #endif
 ConstantBlendRowKernel BestConstantBlendRowKernel();
 

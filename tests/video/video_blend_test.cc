@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
+#include "support/simd_levels.h"
 
 namespace kelvo::video {
 namespace {
@@ -116,10 +117,20 @@ TEST(ConstantBlend, HalfTransparencyWeighsBothByAHalf) {
 #if defined(__SSE2__)
 // Frames, images and masks of random bytes with padded, unaligned rows; nothing outside the
 // drawn bytes of each frame row may change.
-TEST(VideoBlend, Sse2MatchesScalarOnRandomImages) {
+class VideoBlendSimd : public ::testing::TestWithParam<SimdLevel> {};
+
+MaskedBlendRowKernel MaskedKernelAt(SimdLevel /*level*/) { return &MaskedBlendRowSse2; }
+ConstantBlendRowKernel ConstantKernelAt(SimdLevel level) {
+  return level == SimdLevel::kAvx2 ? &ConstantBlendRowAvx2 : &ConstantBlendRowSse2;
+}
+
+TEST_P(VideoBlendSimd, MatchesScalarOnRandomImages) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
   std::mt19937 random(21);
   for (int iteration = 0; iteration < 4000; ++iteration) {
-    const int width = 2 * RandomInt(random, 1, 45);
+    const int width = 2 * RandomInt(random, 1, 45);  // up to five AVX2 steps and a tail
     const int height = RandomInt(random, 1, 4);
     const std::ptrdiff_t stride = 2 * width + RandomInt(random, 0, 9);
     const std::ptrdiff_t image_pitch = 2 * width + RandomInt(random, 0, 9);
@@ -141,12 +152,12 @@ TEST(VideoBlend, Sse2MatchesScalarOnRandomImages) {
       BlendMasked(scalar.data() + offset, stride, image.data() + offset, image_pitch,
                   mask.data() + offset, mask_pitch, width, height, &MaskedBlendRowScalar);
       BlendMasked(simd.data() + offset, stride, image.data() + offset, image_pitch,
-                  mask.data() + offset, mask_pitch, width, height, &MaskedBlendRowSse2);
+                  mask.data() + offset, mask_pitch, width, height, MaskedKernelAt(GetParam()));
     } else {
       BlendConstant(scalar.data() + offset, stride, image.data() + offset, image_pitch, width,
                     height, transparency, &ConstantBlendRowScalar);
       BlendConstant(simd.data() + offset, stride, image.data() + offset, image_pitch, width, height,
-                    transparency, &ConstantBlendRowSse2);
+                    transparency, ConstantKernelAt(GetParam()));
     }
     ASSERT_EQ(scalar, simd) << (masked ? "masked " : "constant ") << width << "x" << height;
     for (int y = 0; y < height; ++y) {
@@ -156,6 +167,8 @@ TEST(VideoBlend, Sse2MatchesScalarOnRandomImages) {
     ASSERT_TRUE(SameRange(simd, original, 0, offset));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, VideoBlendSimd, testing::SimdLevels(), testing::SimdLevelName);
 #endif
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "core/cpu_features.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace kelvo {
+namespace {
+
+SimdLevel ProcessorLevel() {
+#if defined(__x86_64__) || defined(__i386__)
+  // libgcc's and compiler-rt's checks include the operating system's saving of the AVX
+  // registers (OSXSAVE and XCR0), not only the CPUID bit.
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) {
+    return SimdLevel::kAvx2;
+  }
+#endif
+#if defined(__SSE2__)
+  return SimdLevel::kSse2;
+#else
+  return SimdLevel::kScalar;
+#endif
+}
+
+// The cap named by KELVO_SIMD; unknown or missing values cap nothing.
+SimdLevel EnvironmentCap() {
+  const char* value = std::getenv("KELVO_SIMD");
+  if (value == nullptr) {
+    return SimdLevel::kAvx2;
+  }
+  if (std::strcmp(value, "scalar") == 0) {
+    return SimdLevel::kScalar;
+  }
+  if (std::strcmp(value, "sse2") == 0) {
+    return SimdLevel::kSse2;
+  }
+  return SimdLevel::kAvx2;
+}
+
+SimdLevel StartLevel() { return std::min(ProcessorLevel(), EnvironmentCap()); }
+
+std::atomic<int> cap{static_cast<int>(SimdLevel::kAvx2)};
+
+}  // namespace
+
+SimdLevel DetectedSimdLevel() {
+  static const SimdLevel level = StartLevel();  // initialised once, thread-safe
+  return level;
+}
+
+SimdLevel CpuSimdLevel() {
+  return std::min(DetectedSimdLevel(), static_cast<SimdLevel>(cap.load(std::memory_order_relaxed)));
+}
+
+SimdLevel LimitSimdLevel(SimdLevel limit) {
+  return static_cast<SimdLevel>(cap.exchange(static_cast<int>(limit), std::memory_order_relaxed));
+}
+
+}  // namespace kelvo
