@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +19,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "ffmpeg_filter_graph.h"
+#include "ffmpeg_drawtext.h"
 #include "ffmpeg_frame.h"
 #include "ratio_format.h"
 #include "recording_reporter.h"
@@ -37,7 +36,7 @@ constexpr int kLineTop = kFrameHeight - 96;
 constexpr int kOutline = 2;
 constexpr double kBlendToMemcpyGoal = 1.5;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// No colons or commas: drawtext's option parser would split the text at them.
+// No commas: drawtext's option parser would split the text at them.
 constexpr const char* kTickerText =
     "Kelvo news ticker - markets open higher - weather clears by noon - the match starts at eight";
 
@@ -117,43 +116,19 @@ void BenchmarkBlend(benchmark::State& state, text::MarqueeRowKernel kernel, cons
   state.SetBytesProcessed(state.iterations() * AreaBytes());
 }
 
-void BenchmarkDrawtext(benchmark::State& state, AVFrame& input) {
-  if (avfilter_get_by_name("drawtext") == nullptr) {
-    state.SkipWithError("this libavfilter has no drawtext filter");
-    return;
-  }
-  // The same line: white text, 2-pixel black border, a half-transparent black box, moving
-  // 4 pixels a frame from the right edge.
-  const std::string filters =
-      std::string("format=pix_fmts=yuv422p,drawtext=fontfile=") + kFontFile + ":text='" +
-      kTickerText +
-      "':fontsize=40:fontcolor=white:borderw=2:bordercolor=black:box=1:boxcolor=black@0.5:"
-      "boxborderw=4:x=w-mod(4*n\\,w+tw):y=" +
-      std::to_string(kLineTop) + ",format=pix_fmts=yuyv422";
-  std::string error;
-  std::optional<FilterGraph> graph =
-      FilterGraph::Create(input.width, input.height, AV_PIX_FMT_YUYV422, filters, error);
-  if (!graph) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  FramePointer output(av_frame_alloc());
-  if (!output) {
-    state.SkipWithError("out of memory");
-    return;
-  }
-  std::int64_t next_timestamp = 0;
-  for (auto _ : state) {
-    input.pts = next_timestamp++;
-    const int result = graph->Process(&input, output.get());
-    if (result < 0) {
-      state.SkipWithError(FfmpegErrorText(result).c_str());
-      break;
-    }
-    av_frame_unref(output.get());
-  }
-  state.SetBytesProcessed(state.iterations() * AreaBytes());
-  state.SetLabel("YUY2 in and out, 1 thread [" + graph->description() + "]");
+// The same line: white text, 2-pixel black border, a half-transparent black box, moving 4 pixels
+// a frame from the right edge.
+DrawtextLine TickerDrawtextLine() {
+  DrawtextLine line;
+  line.font_file = kFontFile;
+  line.text = kTickerText;
+  line.font_size = 40;
+  line.x = "w-mod(4*n\\,w+tw)";
+  line.y = std::to_string(kLineTop);
+  line.border_width = kOutline;
+  line.box_opacity = 0.5;
+  line.box_border = 4;
+  return line;
 }
 
 }  // namespace
@@ -192,7 +167,7 @@ int main(int argc, char** argv) {
     BenchmarkBlend(state, &kelvo::text::MarqueeBlendRowScalar, masks, *work);
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("MarqueeFfmpegDrawtext", [&](benchmark::State& state) {
-    BenchmarkDrawtext(state, *source);
+    BenchmarkDrawtext(state, *source, TickerDrawtextLine(), AreaBytes());
   })->Unit(benchmark::kMicrosecond);
 
   const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular

@@ -21,7 +21,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "ffmpeg_filter_graph.h"
+#include "ffmpeg_drawtext.h"
 #include "ffmpeg_frame.h"
 #include "ratio_format.h"
 #include "recording_reporter.h"
@@ -127,55 +127,20 @@ void BenchmarkBlend(benchmark::State& state, text::TextBlendRowKernel kernel,
   state.SetBytesProcessed(state.iterations() * RectangleBytes(placement));
 }
 
-void BenchmarkDrawtext(benchmark::State& state, const RenderedLine& rendered,
-                       std::uint32_t transparency, AVFrame& input) {
-  if (avfilter_get_by_name("drawtext") == nullptr) {
-    state.SkipWithError("this libavfilter has no drawtext filter");
-    return;
+// White text on a black box of (100 - transparency)% opacity, at the overlay's place; the box
+// border stands for the mask's margins.
+DrawtextLine LineForDrawtext(const RenderedLine& rendered, std::uint32_t transparency) {
+  DrawtextLine line;
+  line.font_file = kFontFile;
+  line.text = rendered.line.text;
+  line.font_size = rendered.em_pixels;
+  line.x = std::to_string(rendered.line.x + 6);
+  line.y = std::to_string(rendered.raster->placement().target_y);
+  if (transparency < 100) {
+    line.box_opacity = (100.0 - transparency) / 100.0;
+    line.box_border = 6;
   }
-  // White text on a black box of (100 - transparency)% opacity, at the overlay's place; the
-  // box border stands for the mask's margins. drawtext takes planar YUV, not YUY2.
-  const text::Placement& placement = rendered.raster->placement();
-  std::string escaped;
-  for (const char c : rendered.line.text) {
-    if (c == ':') {
-      escaped += "\\:";
-    } else {
-      escaped += c;
-    }
-  }
-  const double opacity = (100.0 - transparency) / 100.0;
-  const std::string filters =
-      std::string("format=pix_fmts=yuv422p,drawtext=fontfile=") + kFontFile + ":text='" + escaped +
-      "':fontsize=" + std::to_string(rendered.em_pixels) + ":fontcolor=white" +
-      (transparency < 100 ? ":box=1:boxcolor=black@" + std::to_string(opacity) + ":boxborderw=6"
-                          : std::string()) +
-      ":x=" + std::to_string(rendered.line.x + 6) + ":y=" + std::to_string(placement.target_y) +
-      ",format=pix_fmts=yuyv422";
-  std::string error;
-  std::optional<FilterGraph> graph =
-      FilterGraph::Create(input.width, input.height, AV_PIX_FMT_YUYV422, filters, error);
-  if (!graph) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  FramePointer output(av_frame_alloc());
-  if (!output) {
-    state.SkipWithError("out of memory");
-    return;
-  }
-  std::int64_t next_timestamp = 0;
-  for (auto _ : state) {
-    input.pts = next_timestamp++;
-    const int result = graph->Process(&input, output.get());
-    if (result < 0) {
-      state.SkipWithError(FfmpegErrorText(result).c_str());
-      break;
-    }
-    av_frame_unref(output.get());
-  }
-  state.SetBytesProcessed(state.iterations() * RectangleBytes(placement));
-  state.SetLabel("YUY2 in and out, 1 thread");
+  return line;
 }
 
 std::string Name(const char* method, const RenderedLine& rendered, std::uint32_t transparency) {
@@ -244,7 +209,9 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(Name("FfmpegDrawtext", line, transparency).c_str(),
                                    [&, transparency](benchmark::State& s) {
-                                     BenchmarkDrawtext(s, line, transparency, *source);
+                                     BenchmarkDrawtext(s, *source,
+                                                       LineForDrawtext(line, transparency),
+                                                       RectangleBytes(line.raster->placement()));
                                    })
           ->Unit(benchmark::kMicrosecond);
     }
