@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/cpu_features.h"
+
 namespace kelvo::picture {
 
 void BlendLayerRowScalar(std::uint8_t* frame, const std::uint8_t* values,
@@ -15,21 +17,25 @@ void BlendLayerRowScalar(std::uint8_t* frame, const std::uint8_t* values,
   }
 }
 
-BlendRowKernel BestImageBlendRowKernel() {
+namespace {
+
+BlendRowKernel BestBlendRowKernel() {
 #if defined(__SSE2__)
-  return &BlendLayerRowSse2Groups4;
-#else
-  return &BlendLayerRowScalar;
+  if (HasAvx2()) {
+    return &BlendLayerRowAvx2;
+  }
+  if (HasSse2()) {
+    return &BlendLayerRowSse2Groups8;
+  }
 #endif
+  return &BlendLayerRowScalar;
 }
 
-BlendRowKernel BestDrawingBlendRowKernel() {
-#if defined(__SSE2__)
-  return &BlendLayerRowSse2Groups8;
-#else
-  return &BlendLayerRowScalar;
-#endif
-}
+}  // namespace
+
+BlendRowKernel BestImageBlendRowKernel() { return BestBlendRowKernel(); }
+
+BlendRowKernel BestDrawingBlendRowKernel() { return BestBlendRowKernel(); }
 
 void BlendLayer(BlendRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,
                 const LayerRectangle& rectangle) {

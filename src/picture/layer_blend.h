@@ -22,8 +22,12 @@ void BlendLayerRowSse2Groups4(std::uint8_t* frame, const std::uint8_t* values,
 // The drawing overlay's grouping: 8 pixels a step over the frame-wide rows.
 void BlendLayerRowSse2Groups8(std::uint8_t* frame, const std::uint8_t* values,
                               const std::uint16_t* weights, int width);
+// Sixteen pixels a step; only where HasAvx2() holds.
+void BlendLayerRowAvx2(std::uint8_t* frame, const std::uint8_t* values,
+                       const std::uint16_t* weights, int width);
 #endif
-// The fastest row kernels this processor has for each overlay's rows.
+// The fastest row kernels this processor has for each overlay's rows. Every kernel gives the
+// same bytes, so both overlays get the fastest one, whatever its grouping.
 BlendRowKernel BestImageBlendRowKernel();
 BlendRowKernel BestDrawingBlendRowKernel();
 

@@ -74,18 +74,23 @@ void BlendLayerRowSse2Groups4(std::uint8_t* frame, const std::uint8_t* values,
 
 void BlendLayerRowSse2Groups8(std::uint8_t* frame, const std::uint8_t* values,
                               const std::uint16_t* weights, int width) {
-  const __m128i zero = _mm_setzero_si128();
+  // One pixel a 16-bit lane, its weight in the same lane: the low (Y) bytes are masked out
+  // and multiplied, the high (chroma) bytes shifted down and multiplied, and the byte of each
+  // product that the shift by 8 keeps is put back in place. No unpacking or packing.
+  const __m128i low_bytes = _mm_set1_epi16(0x00FF);
+  const __m128i high_bytes = _mm_set1_epi16(-256);
   std::ptrdiff_t x = 0;
   for (; x + 8 <= width; x += 8) {
     auto* f = reinterpret_cast<__m128i*>(frame + 2 * x);
-    const __m128i frame16 = _mm_loadu_si128(f);
-    const __m128i values16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 2 * x));
-    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + x));
-    const __m128i low = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_unpacklo_epi8(frame16, zero), _mm_unpacklo_epi16(eight, eight)), 8);
-    const __m128i high = _mm_srli_epi16(
-        _mm_mullo_epi16(_mm_unpackhi_epi8(frame16, zero), _mm_unpackhi_epi16(eight, eight)), 8);
-    _mm_storeu_si128(f, _mm_adds_epu8(_mm_packus_epi16(low, high), values16));
+    const __m128i pixels = _mm_loadu_si128(f);
+    const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + x));
+    const __m128i luma =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(pixels, low_bytes), weight), 8);
+    const __m128i chroma =
+        _mm_and_si128(_mm_mullo_epi16(_mm_srli_epi16(pixels, 8), weight), high_bytes);
+    _mm_storeu_si128(
+        f, _mm_adds_epu8(_mm_or_si128(luma, chroma),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 2 * x))));
   }
   if (x + 4 <= width) {
     BlendFourAt(frame + 2 * x, values + 2 * x, weights + x);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/cpu_features.h"
+
 namespace kelvo::text {
 
 void TextBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::int32_t width,
@@ -23,12 +25,25 @@ void TextBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, s
   }
 }
 
+int TextBlendWeightShift(std::int32_t weight) {
+  for (int shift = 1; shift <= 8; ++shift) {
+    if (weight == 256 >> shift) {
+      return shift;
+    }
+  }
+  return 0;
+}
+
 TextBlendRowKernel BestTextBlendRowKernel() {
 #if defined(__SSE2__)
-  return &TextBlendRowSse2;
-#else
-  return &TextBlendRowScalar;
+  if (HasAvx2()) {
+    return &TextBlendRowAvx2;
+  }
+  if (HasSse2()) {
+    return &TextBlendRowSse2;
+  }
 #endif
+  return &TextBlendRowScalar;
 }
 
 BlendArea DrawableArea(const Placement& placement, const TextMask& mask, std::uint32_t frame_width,

@@ -33,7 +33,13 @@ void TextBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, s
 // Eight pixels (16 frame bytes, one mask byte) a step; rows need not be aligned.
 void TextBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::int32_t width,
                       const ColorCache& cache);
+// Sixteen pixels (32 frame bytes, two mask bytes) a step; only where HasAvx2() holds.
+void TextBlendRowAvx2(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::int32_t width,
+                      const ColorCache& cache);
 #endif
+// For a weight that is a power of two from 1 to 128, the shift s with (v * weight) >> 8 equal
+// to v >> s for every byte v; 0 for other weights.
+int TextBlendWeightShift(std::int32_t weight);
 // The fastest row kernel this processor has.
 TextBlendRowKernel BestTextBlendRowKernel();
 

@@ -1,7 +1,8 @@
 // SSE2 row kernel of the text blend: eight pixels (16 frame bytes, one mask byte) per step.
 // The mask byte selects, per pixel, the text bytes or the box bytes through a table of select
-// masks; a step whose pixels are all glyph or all box skips the select, and with the box left
-// out (weight 256) a step without glyphs touches nothing.
+// masks; eight steps without a glyph skip the select, and with the box left out (weight 256)
+// touch nothing. A weight that is a power of two (transparency 25 and 50) weighs the video
+// with a shift instead of multiplies.
 #include <emmintrin.h>
 
 #include <array>
@@ -13,7 +14,7 @@
 namespace kelvo::text {
 namespace {
 
-enum class Box { kOpaque, kKeep, kWeighted };
+enum class Box { kOpaque, kKeep, kWeighted, kShifted };
 
 // For each mask byte, 16 bytes: 0xFF for both bytes of every glyph pixel (bit 7 first).
 constexpr std::array<std::array<std::uint8_t, 16>, 256> MakeSelectTable() {
@@ -39,6 +40,8 @@ struct Words {
   __m128i background;
   __m128i weight;
   __m128i difference;  // text ^ background
+  __m128i shift;       // for kShifted: 8 - log2(weight)
+  __m128i kept_bits;   // for kShifted: 0xFF >> shift in every byte
 };
 
 inline __m128i Repeat8(const std::uint8_t (&word)[8]) {
@@ -53,6 +56,22 @@ inline __m128i WeightedBox(__m128i frame, const Words& words) {
   const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, frame), words.weight);
   const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, frame), words.weight);
   return _mm_add_epi8(_mm_packus_epi16(low, high), words.background);
+}
+
+// The same for a weight 2^k: (v x 2^k) >> 8 is v >> (8 - k), shifted in 16-bit lanes with
+// the bits that crossed from the neighbouring byte masked off.
+inline __m128i ShiftedBox(__m128i frame, const Words& words) {
+  return _mm_add_epi8(_mm_and_si128(_mm_srl_epi16(frame, words.shift), words.kept_bits),
+                      words.background);
+}
+
+template <Box kBox>
+inline __m128i BoxOf(__m128i frame, const Words& words) {
+  if constexpr (kBox == Box::kShifted) {
+    return ShiftedBox(frame, words);
+  } else {
+    return WeightedBox(frame, words);
+  }
 }
 
 // text where select is set, box elsewhere.
@@ -80,7 +99,7 @@ inline void Step(std::uint8_t* p, std::uint8_t mask_byte, std::uint8_t pixels, c
   } else if constexpr (kBox == Box::kOpaque) {
     store(_mm_xor_si128(words.background, _mm_and_si128(words.difference, select)));
   } else {
-    store(Choose(select, words.text, WeightedBox(load(), words)));
+    store(Choose(select, words.text, BoxOf<kBox>(load(), words)));
   }
 }
 
@@ -100,10 +119,10 @@ void BlendRow(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::int32_
           _mm_storeu_si128(reinterpret_cast<__m128i*>(frame_row + 16 * (group + i)),
                            words.background);
         }
-      } else if constexpr (kBox == Box::kWeighted) {
+      } else if constexpr (kBox != Box::kKeep) {
         for (std::ptrdiff_t i = 0; i < 8; ++i) {
           auto* p = reinterpret_cast<__m128i*>(frame_row + 16 * (group + i));
-          _mm_storeu_si128(p, WeightedBox(_mm_loadu_si128(p), words));
+          _mm_storeu_si128(p, BoxOf<kBox>(_mm_loadu_si128(p), words));
         }
       }
       continue;
@@ -132,12 +151,19 @@ void TextBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* mask_row, std
                       const ColorCache& cache) {
   const __m128i text = Repeat8(cache.text_word);
   const __m128i background = Repeat8(cache.background_word);
-  const Words words{text, background, _mm_set1_epi16(static_cast<short>(cache.weight)),
-                    _mm_xor_si128(text, background)};
+  const int shift = TextBlendWeightShift(cache.weight);
+  const Words words{text,
+                    background,
+                    _mm_set1_epi16(static_cast<short>(cache.weight)),
+                    _mm_xor_si128(text, background),
+                    _mm_cvtsi32_si128(shift),
+                    _mm_set1_epi8(static_cast<char>(0xFF >> shift))};
   if (cache.weight == 0) {
     BlendRow<Box::kOpaque>(frame_row, mask_row, width, words);
   } else if (cache.weight == 256) {
     BlendRow<Box::kKeep>(frame_row, mask_row, width, words);
+  } else if (shift != 0) {
+    BlendRow<Box::kShifted>(frame_row, mask_row, width, words);
   } else {
     BlendRow<Box::kWeighted>(frame_row, mask_row, width, words);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/cpu_features.h"
 #include "video/percent.h"
 
 namespace kelvo::video {
@@ -52,18 +53,23 @@ int AlphaFactor(std::int32_t transparency) {
 
 BgraToYuy2RowKernel BestBgraToYuy2RowKernel() {
 #if defined(__SSE2__)
-  return &BgraToYuy2RowSse2;
-#else
-  return &BgraToYuy2RowScalar;
+  if (HasSse2()) {
+    return &BgraToYuy2RowSse2;
+  }
 #endif
+  return &BgraToYuy2RowScalar;
 }
 
 AlphaRowKernel BestAlphaRowKernel() {
 #if defined(__SSE2__)
-  return &ExtractAlphaRowSse2;
-#else
-  return &ExtractAlphaRowScalar;
+  if (HasAvx2()) {
+    return &ExtractAlphaRowAvx2;
+  }
+  if (HasSse2()) {
+    return &ExtractAlphaRowSse2;
+  }
 #endif
+  return &ExtractAlphaRowScalar;
 }
 
 void ConvertBgraToYuy2(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int height,

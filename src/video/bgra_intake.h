@@ -25,6 +25,8 @@ using AlphaRowKernel = void (*)(const std::uint8_t* bgra, std::uint8_t* mask, in
 void ExtractAlphaRowScalar(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor);
 #if defined(__SSE2__)
 void ExtractAlphaRowSse2(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor);
+// 32 pixels a step; only where HasAvx2() holds.
+void ExtractAlphaRowAvx2(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor);
 #endif
 AlphaRowKernel BestAlphaRowKernel();
 

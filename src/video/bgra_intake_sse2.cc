@@ -78,15 +78,26 @@ void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) 
 }
 
 void ExtractAlphaRowSse2(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor) {
+  // Sixteen pixels (four loads, one full store) a step: the alpha bytes shifted down to the
+  // low byte of their 32-bit lanes, packed to 16 bits, weighted, packed to bytes.
   const __m128i weight = _mm_set1_epi16(static_cast<short>(factor));
+  const auto alpha = [](const __m128i* in) { return _mm_srli_epi32(_mm_loadu_si128(in), 24); };
+  const auto weighted = [weight](__m128i lanes) {
+    return _mm_srli_epi16(_mm_mullo_epi16(lanes, weight), 8);
+  };
   int x = 0;
-  for (; x + 8 <= width; x += 8) {
+  for (; x + 16 <= width; x += 16) {
     const auto* in = reinterpret_cast<const __m128i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
-    const __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(in), 24),
-                                          _mm_srli_epi32(_mm_loadu_si128(in + 1), 24));
-    const __m128i weighted = _mm_srli_epi16(_mm_mullo_epi16(alpha, weight), 8);
+    const __m128i low = weighted(_mm_packs_epi32(alpha(in), alpha(in + 1)));
+    const __m128i high = weighted(_mm_packs_epi32(alpha(in + 2), alpha(in + 3)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + x), _mm_packus_epi16(low, high));
+  }
+  if (x + 8 <= width) {
+    const auto* in = reinterpret_cast<const __m128i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
+    const __m128i eight = weighted(_mm_packs_epi32(alpha(in), alpha(in + 1)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(mask + x),
-                     _mm_packus_epi16(weighted, _mm_setzero_si128()));
+                     _mm_packus_epi16(eight, _mm_setzero_si128()));
+    x += 8;
   }
   if (x < width) {
     ExtractAlphaRowScalar(bgra + static_cast<std::ptrdiff_t>(x) * 4, mask + x, width - x, factor);

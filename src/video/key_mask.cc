@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/cpu_features.h"
 #include "video/percent.h"
 
 namespace kelvo::video {
@@ -39,10 +40,14 @@ void KeyMaskRowScalar(const std::uint8_t* yuy2, std::uint8_t* mask, int width,
 
 KeyMaskRowKernel BestKeyMaskRowKernel() {
 #if defined(__SSE2__)
-  return &KeyMaskRowSse2;
-#else
-  return &KeyMaskRowScalar;
+  if (HasAvx2()) {
+    return &KeyMaskRowAvx2;
+  }
+  if (HasSse2()) {
+    return &KeyMaskRowSse2;
+  }
 #endif
+  return &KeyMaskRowScalar;
 }
 
 void BuildKeyMask(const std::uint8_t* yuy2, std::ptrdiff_t pitch, int width, int height,

@@ -33,6 +33,8 @@ using KeyMaskRowKernel = void (*)(const std::uint8_t* yuy2, std::uint8_t* mask, 
 void KeyMaskRowScalar(const std::uint8_t* yuy2, std::uint8_t* mask, int width, const KeyMatch& key);
 #if defined(__SSE2__)
 void KeyMaskRowSse2(const std::uint8_t* yuy2, std::uint8_t* mask, int width, const KeyMatch& key);
+// 32 pixels a step; only where HasAvx2() holds.
+void KeyMaskRowAvx2(const std::uint8_t* yuy2, std::uint8_t* mask, int width, const KeyMatch& key);
 #endif
 KeyMaskRowKernel BestKeyMaskRowKernel();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/cpu_features.h"
+
 namespace kelvo::video {
 namespace {
 
@@ -51,10 +53,11 @@ void MosaicFillRowScalar(std::uint8_t* row, int width, int block) {
 
 MosaicRowKernel BestMosaicRowKernel() {
 #if defined(__SSE2__)
-  return &MosaicFillRowSse2;
-#else
-  return &MosaicFillRowScalar;
+  if (HasSse2()) {
+    return &MosaicFillRowSse2;
+  }
 #endif
+  return &MosaicFillRowScalar;
 }
 
 void MosaicFillWith(MosaicRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,

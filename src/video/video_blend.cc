@@ -1,5 +1,8 @@
 #include "video/video_blend.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/cpu_features.h"
 #include "video/percent.h"
 
@@ -33,10 +36,14 @@ int ConstantBlendFactor(std::int32_t transparency) {
 
 MaskedBlendRowKernel BestMaskedBlendRowKernel() {
 #if defined(__SSE2__)
-  return &MaskedBlendRowSse2;
-#else
-  return &MaskedBlendRowScalar;
+  if (HasAvx2()) {
+    return &MaskedBlendRowAvx2;
+  }
+  if (HasSse2()) {
+    return &MaskedBlendRowSse2;
+  }
 #endif
+  return &MaskedBlendRowScalar;
 }
 
 ConstantBlendRowKernel BestConstantBlendRowKernel() {
@@ -62,8 +69,19 @@ void BlendMasked(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t*
 void BlendConstant(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t* image,
                    std::ptrdiff_t image_pitch, int width, int height, std::int32_t transparency,
                    ConstantBlendRowKernel kernel) {
-  // Factor 0 gives the image bytes exactly, so transparency 0 is the copy it should be.
+  // Factor 0 gives the image bytes exactly and factor 256 the frame bytes: a copy, and
+  // nothing to do.
   const int factor = ConstantBlendFactor(transparency);
+  if (factor == 256) {
+    return;
+  }
+  if (factor == 0) {
+    const std::size_t row_bytes = 2 * static_cast<std::size_t>(std::max(width, 0));
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(frame + y * stride, image + y * image_pitch, row_bytes);
+    }
+    return;
+  }
   for (int y = 0; y < height; ++y) {
     kernel(frame + y * stride, image + y * image_pitch, width, factor);
   }

@@ -19,6 +19,9 @@ void MaskedBlendRowScalar(std::uint8_t* frame, const std::uint8_t* image, const 
 #if defined(__SSE2__)
 void MaskedBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, const std::uint8_t* mask,
                         int width);
+// Sixteen pixels a step; only where HasAvx2() holds.
+void MaskedBlendRowAvx2(std::uint8_t* frame, const std::uint8_t* image, const std::uint8_t* mask,
+                        int width);
 #endif
 MaskedBlendRowKernel BestMaskedBlendRowKernel();
 

@@ -1,5 +1,6 @@
-// AVX2 form of the constant blend: sixteen pixels (32 bytes) a step in 16-bit lanes, the rest
-// of a row through the SSE2 routine. Built with -mavx2; called only where HasAvx2() holds.
+// AVX2 forms of the blends: sixteen pixels (32 bytes) a step in 16-bit lanes, one pixel a
+// lane as in the SSE2 forms; the rest of a row through the SSE2 routines. Built with -mavx2;
+// called only where HasAvx2() holds.
 #include <immintrin.h>
 
 #include "video/video_blend.h"
@@ -7,31 +8,53 @@
 namespace kelvo::video {
 namespace {
 
-// ((F * frame_weight) >> 8) + ((I * image_weight) >> 8) on lanes holding F and I in their high
-// bytes, as in the SSE2 form. Unpacking and packing work within each 128-bit half, so the
-// bytes come back in their order.
-__m256i Mix(__m256i frame_high, __m256i image_high, __m256i frame_weight, __m256i image_weight) {
-  return _mm256_add_epi16(_mm256_mulhi_epu16(frame_high, frame_weight),
-                          _mm256_mulhi_epu16(image_high, image_weight));
+__m256i EvenBytesHigh(__m256i v) { return _mm256_slli_epi16(v, 8); }
+__m256i OddBytesHigh(__m256i v) { return _mm256_and_si256(v, _mm256_set1_epi16(-256)); }
+
+// ((F * frame_weight) >> 8) + ((I * image_weight) >> 8) for every byte: the high half of
+// (X << 8) * w is (X * w) >> 8 exactly for weights up to 256.
+__m256i Mix(__m256i frame, __m256i image, __m256i frame_weight, __m256i image_weight) {
+  const __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(EvenBytesHigh(frame), frame_weight),
+                                        _mm256_mulhi_epu16(EvenBytesHigh(image), image_weight));
+  const __m256i odd = _mm256_add_epi16(_mm256_mulhi_epu16(OddBytesHigh(frame), frame_weight),
+                                       _mm256_mulhi_epu16(OddBytesHigh(image), image_weight));
+  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
+__m256i LoadBytes(const std::uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
 }  // namespace
 
+void MaskedBlendRowAvx2(std::uint8_t* frame, const std::uint8_t* image, const std::uint8_t* mask,
+                        int width) {
+  const __m256i full = _mm256_set1_epi16(256);
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    std::uint8_t* f = frame + static_cast<std::ptrdiff_t>(x) * 2;
+    // Pixel p's mask byte in lane p serves both of its bytes.
+    const __m256i weight =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(f),
+                        Mix(LoadBytes(f), LoadBytes(image + static_cast<std::ptrdiff_t>(x) * 2),
+                            _mm256_sub_epi16(full, weight), weight));
+  }
+  if (x < width) {
+    MaskedBlendRowSse2(frame + static_cast<std::ptrdiff_t>(x) * 2,
+                       image + static_cast<std::ptrdiff_t>(x) * 2, mask + x, width - x);
+  }
+}
+
 void ConstantBlendRowAvx2(std::uint8_t* frame, const std::uint8_t* image, int width, int factor) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i frame_weight = _mm256_set1_epi16(static_cast<short>(factor));
   const __m256i image_weight = _mm256_set1_epi16(static_cast<short>(256 - factor));
   int x = 0;
   for (; x + 16 <= width; x += 16) {
-    auto* f = reinterpret_cast<__m256i*>(frame + static_cast<std::ptrdiff_t>(x) * 2);
-    const __m256i frame_bytes = _mm256_loadu_si256(f);
-    const __m256i image_bytes = _mm256_loadu_si256(
-        reinterpret_cast<const __m256i*>(image + static_cast<std::ptrdiff_t>(x) * 2));
-    const __m256i low = Mix(_mm256_unpacklo_epi8(zero, frame_bytes),
-                            _mm256_unpacklo_epi8(zero, image_bytes), frame_weight, image_weight);
-    const __m256i high = Mix(_mm256_unpackhi_epi8(zero, frame_bytes),
-                             _mm256_unpackhi_epi8(zero, image_bytes), frame_weight, image_weight);
-    _mm256_storeu_si256(f, _mm256_packus_epi16(low, high));
+    std::uint8_t* f = frame + static_cast<std::ptrdiff_t>(x) * 2;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(f),
+                        Mix(LoadBytes(f), LoadBytes(image + static_cast<std::ptrdiff_t>(x) * 2),
+                            frame_weight, image_weight));
   }
   if (x < width) {
     ConstantBlendRowSse2(frame + static_cast<std::ptrdiff_t>(x) * 2,

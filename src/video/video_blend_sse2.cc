@@ -7,40 +7,36 @@
 namespace kelvo::video {
 namespace {
 
-// ((F * frame_weight) >> 8) + ((I * image_weight) >> 8) on eight 16-bit lanes that hold F and
-// I in their high bytes: the high half of (X << 8) * w is (X * w) >> 8 exactly, for weights
-// up to 256.
-__m128i Mix(__m128i frame_high, __m128i image_high, __m128i frame_weight, __m128i image_weight) {
-  return _mm_add_epi16(_mm_mulhi_epu16(frame_high, frame_weight),
-                       _mm_mulhi_epu16(image_high, image_weight));
-}
+// The high half of (X << 8) * w is (X * w) >> 8 exactly, for bytes X and weights up to 256:
+// each 16-bit lane holds one pixel, its Y in the low byte and its chroma in the high byte, so
+// the Y moves up by a shift and the chroma is already there once the Y is masked off.
+__m128i EvenBytesHigh(__m128i v) { return _mm_slli_epi16(v, 8); }
+__m128i OddBytesHigh(__m128i v) { return _mm_and_si128(v, _mm_set1_epi16(-256)); }
 
-// The low or high eight bytes of v, each in the high byte of a 16-bit lane.
-__m128i HighBytesLow(__m128i v) { return _mm_unpacklo_epi8(_mm_setzero_si128(), v); }
-__m128i HighBytesHigh(__m128i v) { return _mm_unpackhi_epi8(_mm_setzero_si128(), v); }
+// ((F * frame_weight) >> 8) + ((I * image_weight) >> 8) for every byte, the weights one a
+// pixel (16-bit lane). Each sum fits a byte, since the two weights add up to 256.
+__m128i Mix(__m128i frame, __m128i image, __m128i frame_weight, __m128i image_weight) {
+  const __m128i even = _mm_add_epi16(_mm_mulhi_epu16(EvenBytesHigh(frame), frame_weight),
+                                     _mm_mulhi_epu16(EvenBytesHigh(image), image_weight));
+  const __m128i odd = _mm_add_epi16(_mm_mulhi_epu16(OddBytesHigh(frame), frame_weight),
+                                    _mm_mulhi_epu16(OddBytesHigh(image), image_weight));
+  return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+}
 
 }  // namespace
 
 void MaskedBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, const std::uint8_t* mask,
                         int width) {
-  const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(256);
   int x = 0;
   for (; x + 8 <= width; x += 8) {
     auto* f = reinterpret_cast<__m128i*>(frame + static_cast<std::ptrdiff_t>(x) * 2);
-    const __m128i frame_bytes = _mm_loadu_si128(f);
     const __m128i image_bytes = _mm_loadu_si128(
         reinterpret_cast<const __m128i*>(image + static_cast<std::ptrdiff_t>(x) * 2));
-    // Byte k of the macro-pixels takes mask byte k / 2.
-    const __m128i mask_bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + x));
-    const __m128i weights = _mm_unpacklo_epi8(mask_bytes, mask_bytes);
-    const __m128i weight_low = _mm_unpacklo_epi8(weights, zero);
-    const __m128i weight_high = _mm_unpackhi_epi8(weights, zero);
-    const __m128i low = Mix(HighBytesLow(frame_bytes), HighBytesLow(image_bytes),
-                            _mm_sub_epi16(full, weight_low), weight_low);
-    const __m128i high = Mix(HighBytesHigh(frame_bytes), HighBytesHigh(image_bytes),
-                             _mm_sub_epi16(full, weight_high), weight_high);
-    _mm_storeu_si128(f, _mm_packus_epi16(low, high));
+    // Pixel p's mask byte in lane p serves both of its bytes.
+    const __m128i weight = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + x)), _mm_setzero_si128());
+    _mm_storeu_si128(f, Mix(_mm_loadu_si128(f), image_bytes, _mm_sub_epi16(full, weight), weight));
   }
   if (x < width) {
     MaskedBlendRowScalar(frame + static_cast<std::ptrdiff_t>(x) * 2,
@@ -54,14 +50,9 @@ void ConstantBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, int wi
   int x = 0;
   for (; x + 8 <= width; x += 8) {
     auto* f = reinterpret_cast<__m128i*>(frame + static_cast<std::ptrdiff_t>(x) * 2);
-    const __m128i frame_bytes = _mm_loadu_si128(f);
     const __m128i image_bytes = _mm_loadu_si128(
         reinterpret_cast<const __m128i*>(image + static_cast<std::ptrdiff_t>(x) * 2));
-    const __m128i low =
-        Mix(HighBytesLow(frame_bytes), HighBytesLow(image_bytes), frame_weight, image_weight);
-    const __m128i high =
-        Mix(HighBytesHigh(frame_bytes), HighBytesHigh(image_bytes), frame_weight, image_weight);
-    _mm_storeu_si128(f, _mm_packus_epi16(low, high));
+    _mm_storeu_si128(f, Mix(_mm_loadu_si128(f), image_bytes, frame_weight, image_weight));
   }
   if (x < width) {
     ConstantBlendRowScalar(frame + static_cast<std::ptrdiff_t>(x) * 2,

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "support/simd_levels.h"
+
 namespace kelvo::picture {
 namespace {
 
@@ -33,12 +35,24 @@ std::vector<std::uint16_t> RandomWeights(std::mt19937& random, std::size_t count
 }
 
 #if defined(__SSE2__)
-// Each SIMD grouping against the scalar row on random rows of every width up to 70 and at
+class LayerBlendSimd : public ::testing::TestWithParam<SimdLevel> {};
+
+std::vector<BlendRowKernel> KernelsAt(SimdLevel level) {
+  if (level == SimdLevel::kAvx2) {
+    return {&BlendLayerRowAvx2};
+  }
+  return {&BlendLayerRowSse2Groups4, &BlendLayerRowSse2Groups8};
+}
+
+// Each SIMD kernel against the scalar row on random rows of every width up to 70 and at
 // every byte offset, with guard bytes around the row that must stay as they were.
-TEST(BlendRowKernel, Sse2GroupingsMatchTheScalarRow) {
+TEST_P(LayerBlendSimd, MatchesTheScalarRow) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
   std::mt19937 random(4321);
   constexpr std::size_t kGuard = 24;
-  for (BlendRowKernel kernel : {&BlendLayerRowSse2Groups4, &BlendLayerRowSse2Groups8}) {
+  for (BlendRowKernel kernel : KernelsAt(GetParam())) {
     for (int iteration = 0; iteration < 3000; ++iteration) {
       const int width = iteration % 71;
       const std::size_t offset = static_cast<std::size_t>(iteration) % 16;
@@ -61,6 +75,8 @@ TEST(BlendRowKernel, Sse2GroupingsMatchTheScalarRow) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LayerBlendSimd, testing::SimdLevels(), testing::SimdLevelName);
 #endif
 
 struct BlendCase {

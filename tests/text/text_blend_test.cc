@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
+#include "support/simd_levels.h"
 
 namespace kelvo::text {
 namespace {
@@ -21,14 +22,26 @@ ColorCache RandomCache(std::mt19937& random, std::uint32_t transparency) {
 }
 
 #if defined(__SSE2__)
-TEST(TextBlendRowKernel, Sse2MatchesScalarOnRandomRows) {
+class TextBlendSimd : public ::testing::TestWithParam<SimdLevel> {};
+
+TextBlendRowKernel KernelAt(SimdLevel level) {
+  return level == SimdLevel::kAvx2 ? &TextBlendRowAvx2 : &TextBlendRowSse2;
+}
+
+// Transparencies 0 and 100 (opaque box, no box), 25, 50 and 1 (weights 64, 128 and 2, the
+// shifted box) and others (the multiplied box).
+TEST_P(TextBlendSimd, MatchesScalarOnRandomRows) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
   std::mt19937 random(5);
   constexpr std::size_t kGuard = 29;
-  const std::uint32_t transparencies[] = {0, 100, 50, 1, 99, 37};
-  for (int iteration = 0; iteration < 6000; ++iteration) {
+  const std::uint32_t transparencies[] = {0, 100, 50, 1, 99, 37, 25};
+  constexpr int kTransparencies = sizeof transparencies / sizeof transparencies[0];
+  for (int iteration = 0; iteration < 7000; ++iteration) {
     const std::int32_t width = 4 * std::uniform_int_distribution<std::int32_t>(1, 70)(random);
     const std::size_t offset = std::uniform_int_distribution<std::size_t>(0, 15)(random);
-    const ColorCache cache = RandomCache(random, transparencies[iteration % 6]);
+    const ColorCache cache = RandomCache(random, transparencies[iteration % kTransparencies]);
     const std::size_t frame_size = 2 * kGuard + offset + 2 * static_cast<std::size_t>(width);
     const std::vector<std::uint8_t> original = RandomBytes(random, frame_size);
     // The mask row ends right at its last byte read, offset within its buffer like the frame.
@@ -45,7 +58,7 @@ TEST(TextBlendRowKernel, Sse2MatchesScalarOnRandomRows) {
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
     TextBlendRowScalar(scalar.data() + kGuard + offset, mask.data() + offset, width, cache);
-    TextBlendRowSse2(simd.data() + kGuard + offset, mask.data() + offset, width, cache);
+    KernelAt(GetParam())(simd.data() + kGuard + offset, mask.data() + offset, width, cache);
     ASSERT_EQ(scalar, simd) << "width " << width << " offset " << offset << " weight "
                             << cache.weight;
     const auto row_begin = static_cast<std::ptrdiff_t>(kGuard + offset);
@@ -54,6 +67,8 @@ TEST(TextBlendRowKernel, Sse2MatchesScalarOnRandomRows) {
     ASSERT_TRUE(std::equal(simd.begin() + row_end, simd.end(), original.begin() + row_end));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, TextBlendSimd, testing::SimdLevels(), testing::SimdLevelName);
 #endif
 
 std::vector<TextBlendRowKernel> Kernels() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
+#include "support/simd_levels.h"
 
 namespace kelvo::video {
 namespace {
@@ -120,7 +121,15 @@ TEST(BgraToYuy2, Sse2MatchesScalarOnRandomImages) {
   }
 }
 
-TEST(ExtractAlpha, Sse2MatchesScalarOnRandomImages) {
+class ExtractAlphaSimd : public ::testing::TestWithParam<SimdLevel> {};
+
+// Widths up to 70: two AVX2 steps of 32 pixels, an SSE2 step of 16 or 8, and a scalar tail.
+TEST_P(ExtractAlphaSimd, MatchesScalarOnRandomImages) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
+  const AlphaRowKernel kernel =
+      GetParam() == SimdLevel::kAvx2 ? &ExtractAlphaRowAvx2 : &ExtractAlphaRowSse2;
   std::mt19937 random(8);
   constexpr std::size_t kGuard = 24;
   for (int iteration = 0; iteration < 3000; ++iteration) {
@@ -138,12 +147,14 @@ TEST(ExtractAlpha, Sse2MatchesScalarOnRandomImages) {
     ExtractAlpha(source.data() + offset, pitch, width, height, transparency, scalar.data() + kGuard,
                  &ExtractAlphaRowScalar);
     ExtractAlpha(source.data() + offset, pitch, width, height, transparency, simd.data() + kGuard,
-                 &ExtractAlphaRowSse2);
+                 kernel);
     ASSERT_EQ(scalar, simd) << width << "x" << height << " t " << transparency;
     ASSERT_TRUE(SameRange(simd, original, 0, kGuard));
     ASSERT_TRUE(SameRange(simd, original, kGuard + written, simd.size()));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ExtractAlphaSimd, testing::SimdLevels(), testing::SimdLevelName);
 #endif
 
 TEST(ExtractAlpha, WeightsAlphaByTheTransparency) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
+#include "support/simd_levels.h"
 
 namespace kelvo::video {
 namespace {
@@ -70,7 +71,15 @@ TEST(KeyMask, MatchingMacroPixelsTakeTheKeyWeightOthersAreOpaque) {
 }
 
 #if defined(__SSE2__)
-TEST(KeyMask, Sse2MatchesScalarOnRandomImages) {
+class KeyMaskSimd : public ::testing::TestWithParam<SimdLevel> {};
+
+// Widths up to 80: two AVX2 steps of 32 pixels, then SSE2 steps and the scalar tail.
+TEST_P(KeyMaskSimd, MatchesScalarOnRandomImages) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
+  const KeyMaskRowKernel kernel =
+      GetParam() == SimdLevel::kAvx2 ? &KeyMaskRowAvx2 : &KeyMaskRowSse2;
   std::mt19937 random(11);
   constexpr std::size_t kGuard = 24;
   for (int iteration = 0; iteration < 3000; ++iteration) {
@@ -102,12 +111,14 @@ TEST(KeyMask, Sse2MatchesScalarOnRandomImages) {
     BuildKeyMask(image.data() + offset, pitch, width, height, key, transparency,
                  scalar.data() + kGuard, &KeyMaskRowScalar);
     BuildKeyMask(image.data() + offset, pitch, width, height, key, transparency,
-                 simd.data() + kGuard, &KeyMaskRowSse2);
+                 simd.data() + kGuard, kernel);
     ASSERT_EQ(scalar, simd) << width << "x" << height;
     ASSERT_TRUE(SameRange(simd, original, 0, kGuard));
     ASSERT_TRUE(SameRange(simd, original, kGuard + written, simd.size()));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeyMaskSimd, testing::SimdLevels(), testing::SimdLevelName);
 #endif
 
 }  // namespace

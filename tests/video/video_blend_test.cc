@@ -119,7 +119,9 @@ TEST(ConstantBlend, HalfTransparencyWeighsBothByAHalf) {
 // drawn bytes of each frame row may change.
 class VideoBlendSimd : public ::testing::TestWithParam<SimdLevel> {};
 
-MaskedBlendRowKernel MaskedKernelAt(SimdLevel /*level*/) { return &MaskedBlendRowSse2; }
+MaskedBlendRowKernel MaskedKernelAt(SimdLevel level) {
+  return level == SimdLevel::kAvx2 ? &MaskedBlendRowAvx2 : &MaskedBlendRowSse2;
+}
 ConstantBlendRowKernel ConstantKernelAt(SimdLevel level) {
   return level == SimdLevel::kAvx2 ? &ConstantBlendRowAvx2 : &ConstantBlendRowSse2;
 }
