@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "core/buffer.h"
@@ -43,7 +44,7 @@ bool Acceptable(const DrawingContent& content) {
 CKelvoOverlayDC::CKelvoOverlayDC() {
   surface_info_.format = SURFACE_FORMAT_A8R8G8B8;
   surface_info_.alpha = 1.0F;
-  surface_info_.lock = lock_.Native();
+  surface_info_.lock = common_.lock.Native();
 }
 
 std::size_t CKelvoOverlayDC::mirror_bytes() const { return layer_.pixel_count() * 4; }
@@ -55,7 +56,7 @@ void CKelvoOverlayDC::ClearMirror() {
 }
 
 void CKelvoOverlayDC::SetFrameSize(std::int32_t width, std::int32_t height) {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (width == width_ && height == height_) {
     return;
   }
@@ -83,6 +84,9 @@ std::int32_t CKelvoOverlayDC::SetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
+    return *answered;
+  }
   switch (code) {
     case PARAM_CONTENT: {
       DrawingContent content{};
@@ -92,19 +96,12 @@ std::int32_t CKelvoOverlayDC::SetParam(std::uint32_t code, void* record) {
     case PARAM_DURATION:
       return RESULT_OK;
     case PARAM_DEVICE: {
-      ScopedLock guard(&lock_);
+      ScopedLock guard(&common_.lock);
       std::memcpy(&device_, record, offsetof(DeviceRecord, pool) + sizeof device_.pool);
       DropSurface();
       if (device_.hdDevice != nullptr) {
         MakeSurface();
       }
-      return RESULT_OK;
-    }
-    case PARAM_TIME_SOURCE: {
-      KelvoTimeSource source{};
-      std::memcpy(&source, record, sizeof source);
-      ScopedLock guard(&lock_);
-      time_source_.Set(source);
       return RESULT_OK;
     }
     default:
@@ -116,7 +113,10 @@ std::int32_t CKelvoOverlayDC::GetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   switch (code) {
     case PARAM_DURATION:
       std::memcpy(record, &duration_, sizeof duration_);
@@ -128,9 +128,6 @@ std::int32_t CKelvoOverlayDC::GetParam(std::uint32_t code, void* record) {
       WriteAddress(record, offsetof(BoundsRecord, surfaceInfo), &surface_info_);
       WriteMember(record, offsetof(BoundsRecord, visible), shown_ != 0 ? 1 : 0);
       return RESULT_OK;
-    case PARAM_LOCK:
-      WriteAddress(record, 0, lock_.Native());
-      return RESULT_OK;
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -141,7 +138,7 @@ std::int32_t CKelvoOverlayDC::Process(void* data, void* /*data2*/, std::int32_t 
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (shown_ == 0 || !layer_.held() || layer_.width() != width_ || layer_.height() != height_ ||
       stride < 2 * static_cast<std::int64_t>(width_)) {
     return RESULT_OK;
@@ -161,7 +158,7 @@ std::int32_t CKelvoOverlayDC::CaptureDrawing(const DrawingContent& content) {
   std::int32_t frame_width = 0;
   std::int32_t frame_height = 0;
   {
-    ScopedLock guard(&lock_);
+    ScopedLock guard(&common_.lock);
     duration_ = -1;
     if (replace && content.hdc == nullptr) {
       ClearLocked();
@@ -181,7 +178,7 @@ std::int32_t CKelvoOverlayDC::CaptureDrawing(const DrawingContent& content) {
           : platform::CopyHostDrawing(content.hdc, content.width, content.height, &copy);
   if (status != platform::DrawingStatus::kOk) {
     if (replace) {
-      ScopedLock guard(&lock_);
+      ScopedLock guard(&common_.lock);
       ClearLocked();
     }
     return RESULT_OK;
@@ -192,7 +189,7 @@ std::int32_t CKelvoOverlayDC::CaptureDrawing(const DrawingContent& content) {
     return RESULT_OK;  // dropped: the layer and the mirror stay as they were
   }
 
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (!layer_.held() || layer_.width() != frame_width || layer_.height() != frame_height ||
       (replace && !fresh_held)) {
     return RESULT_OK;  // the frame size changed meanwhile (dropping the composition) or none

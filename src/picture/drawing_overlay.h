@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/common_parameters.h"
 #include "core/processor_impl.h"
-#include "core/time_source.h"
 #include "kelvo/picture_records.h"
 #include "picture/drawing_conversion.h"
 #include "picture/layer_placement.h"
 #include "picture/picture_layer.h"
-#include "platform/lock.h"
 #include "platform/surface.h"
 
 namespace kelvo {
@@ -50,9 +49,9 @@ class CKelvoOverlayDC final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   void ClearMirror();
   [[nodiscard]] std::size_t mirror_bytes() const;
 
-  platform::Lock lock_;
-  // Taken like every overlay's, though nothing of this overlay runs on time.
-  TimeSource time_source_;
+  // The time source is taken like every overlay's, though nothing of this overlay runs on
+  // time; the overlay has no display time.
+  CommonParameters common_{CommonParameters::kTimeSourceAndLock};
   std::int32_t shown_ = 0;
   std::int32_t duration_ = -1;
   picture::PictureLayer layer_;

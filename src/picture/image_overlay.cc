@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
@@ -23,11 +24,11 @@ std::int32_t CappedTransparency(std::int32_t transparency) {
 CKelvoOverlayImage::CKelvoOverlayImage() {
   surface_info_.format = SURFACE_FORMAT_A8R8G8B8;
   surface_info_.alpha = 1.0F;
-  surface_info_.lock = lock_.Native();
+  surface_info_.lock = common_.lock.Native();
 }
 
 void CKelvoOverlayImage::SetFrameSize(std::int32_t width, std::int32_t height) {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (width == width_ && height == height_) {
     return;
   }
@@ -43,18 +44,15 @@ std::int32_t CKelvoOverlayImage::SetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   switch (code) {
     case PARAM_CONTENT: {
       ImageContent content{};
       std::memcpy(&content, record, sizeof content);
       return SetContent(content);
-    }
-    case PARAM_DURATION: {
-      std::int32_t seconds = 0;
-      std::memcpy(&seconds, record, sizeof seconds);
-      display_time_.SetDuration(seconds);
-      return RESULT_OK;
     }
     case PARAM_LAYOUT: {
       OverlayLayout layout{};
@@ -68,12 +66,6 @@ std::int32_t CKelvoOverlayImage::SetParam(std::uint32_t code, void* record) {
       ImageStyle style{};
       std::memcpy(&style, record, sizeof style);
       return SetStyle(style);
-    }
-    case PARAM_TIME_SOURCE: {
-      KelvoTimeSource source{};
-      std::memcpy(&source, record, sizeof source);
-      time_source_.Set(source);
-      return RESULT_OK;
     }
     default:
       return RESULT_NOT_HANDLED;
@@ -100,7 +92,7 @@ std::int32_t CKelvoOverlayImage::SetContent(const ImageContent& content) {
 }
 
 std::int32_t CKelvoOverlayImage::SetLayout(const OverlayLayout& layout) {
-  display_time_.SetShown(layout.show);
+  common_.display_time.SetShown(layout.show);
   if (layout.show == 0) {
     return RESULT_OK;
   }
@@ -147,7 +139,7 @@ std::int32_t CKelvoOverlayImage::SetStyle(const ImageStyle& style) {
       requested_width_ = style.width;
       requested_height_ = style.height;
       if (!pixels_.pixels) {
-        display_time_.SetShown(1);  // the picture is read later, with this crop and size
+        common_.display_time.SetShown(1);  // the picture is read later, with this crop and size
         return RESULT_OK;
       }
       const std::int32_t result = LoadPicture();
@@ -162,16 +154,16 @@ std::int32_t CKelvoOverlayImage::SetStyle(const ImageStyle& style) {
         Hide();
         return RESULT_NOT_HANDLED;
       }
-      display_time_.SetShown(1);
+      common_.display_time.SetShown(1);
       return RESULT_OK;
     }
     if (!changed) {
-      display_time_.SetShown(1);
+      common_.display_time.SetShown(1);
       return RESULT_OK;
     }
   }
   const std::int32_t result = ConvertPicture();
-  display_time_.SetShown(1);
+  common_.display_time.SetShown(1);
   return result;
 }
 
@@ -179,21 +171,16 @@ std::int32_t CKelvoOverlayImage::GetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   switch (code) {
-    case PARAM_DURATION: {
-      const std::int32_t remaining = display_time_.Remaining();
-      std::memcpy(record, &remaining, sizeof remaining);
-      return RESULT_OK;
-    }
     case PARAM_LAYOUT:
       WriteLayout(record);
       return RESULT_OK;
     case PARAM_BOUNDS:
       WriteBounds(record);
-      return RESULT_OK;
-    case PARAM_LOCK:
-      WriteAddress(record, 0, lock_.Native());
       return RESULT_OK;
     case PARAM_STYLE: {
       std::uint32_t version = 0;
@@ -216,7 +203,7 @@ std::int32_t CKelvoOverlayImage::GetParam(std::uint32_t code, void* record) {
 
 // Writes show, transparency, x, y and anchor; fontSize and color stay as the caller left them.
 void CKelvoOverlayImage::WriteLayout(void* layout) {
-  WriteMember(layout, offsetof(OverlayLayout, show), display_time_.shown());
+  WriteMember(layout, offsetof(OverlayLayout, show), common_.display_time.shown());
   WriteMember(layout, offsetof(OverlayLayout, transparency), transparency_);
   WriteMember(layout, offsetof(OverlayLayout, x), x_);
   WriteMember(layout, offsetof(OverlayLayout, y), y_);
@@ -224,12 +211,12 @@ void CKelvoOverlayImage::WriteLayout(void* layout) {
 }
 
 void CKelvoOverlayImage::WriteBounds(void* record) {
-  display_time_.Expire();
+  common_.display_time.Expire();
   const std::int32_t visible =
-      display_time_.shown() != 0 && placement_.placed != 0 && transparency_ != 100 ? 1 : 0;
+      common_.display_time.shown() != 0 && placement_.placed != 0 && transparency_ != 100 ? 1 : 0;
   const picture::LayerPlacement& p = placement_;
   surface_info_.surface = surface_.get();
-  surface_info_.lock = lock_.Native();
+  surface_info_.lock = common_.lock.Native();
   surface_info_.source = KelvoRect{p.source_x, p.source_y, p.source_x + p.visible_width,
                                    p.source_y + p.visible_height};
   surface_info_.target = KelvoRect{p.target_x, p.target_y, p.target_x + p.visible_width,
@@ -243,12 +230,12 @@ std::int32_t CKelvoOverlayImage::Process(void* data, void* /*data2*/, std::int32
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&lock_);
-  if (display_time_.shown() == 0 || placement_.placed == 0 || !layer_.held() ||
+  ScopedLock guard(&common_.lock);
+  if (common_.display_time.shown() == 0 || placement_.placed == 0 || !layer_.held() ||
       transparency_ == 100) {
     return RESULT_OK;
   }
-  if (display_time_.Expire()) {
+  if (common_.display_time.Expire()) {
     return RESULT_OK;
   }
   // Rows shorter than the frame would overlap; a placement always lies inside the frame and

@@ -7,13 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "core/display_time.h"
+#include "core/common_parameters.h"
 #include "core/processor_impl.h"
-#include "core/time_source.h"
 #include "kelvo/picture_records.h"
 #include "picture/layer_placement.h"
 #include "picture/picture_layer.h"
-#include "platform/lock.h"
 #include "platform/picture_file.h"
 #include "platform/surface.h"
 
@@ -59,11 +57,9 @@ class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   // or the layer cannot be allocated (no layer is held then).
   std::int32_t ConvertPicture();
   // Shown, endless and expiry all 0.
-  void Hide() { display_time_.SetDuration(0); }
+  void Hide() { common_.display_time.SetDuration(0); }
 
-  platform::Lock lock_;
-  TimeSource time_source_;
-  DisplayTime display_time_{&time_source_};
+  CommonParameters common_{CommonParameters::kDisplayTime};
   std::array<platform::WideChar, platform::kMaxPicturePathLength + 1> path_{};
   std::int32_t transparency_ = 0;
   std::int32_t x_ = 0;

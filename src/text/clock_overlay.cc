@@ -28,7 +28,7 @@ std::int32_t CKelvoOverlayTime::SetContent(const void* record) {
 }
 
 RenderStatus CKelvoOverlayTime::RenderContent() {
-  time_shown_ = time_source_.Now();
+  time_shown_ = common_.time_source.Now();
   const NarrowLine line(ClockText(time_shown_, flags_));
   const RenderStatus status = raster_.RenderTextMask(line);
   if (status == RenderStatus::kOk) {
@@ -38,10 +38,10 @@ RenderStatus CKelvoOverlayTime::RenderContent() {
 }
 
 bool CKelvoOverlayTime::TimeCheck() {
-  if (display_time_.Expire()) {
+  if (common_.display_time.Expire()) {
     return true;
   }
-  const platform::LocalTime now = time_source_.Now();
+  const platform::LocalTime now = common_.time_source.Now();
   if (!SameSecond(now, time_shown_)) {
     Render();
   }

@@ -48,7 +48,7 @@ std::int32_t CKelvoOverlayCountDown::SetContent(const void* record) {
 }
 
 RenderStatus CKelvoOverlayCountDown::RenderContent() {
-  time_shown_ = time_source_.Now();
+  time_shown_ = common_.time_source.Now();
   const CountdownLines lines(show_clock_ != 0 ? ClockText(time_shown_, clock_flags_) + " " : "",
                              CountdownLineText(digits_.hours, digits_.minutes, digits_.seconds),
                              line_anchor_);
@@ -60,10 +60,10 @@ RenderStatus CKelvoOverlayCountDown::RenderContent() {
 }
 
 bool CKelvoOverlayCountDown::TimeCheck() {
-  if (display_time_.Expire()) {
+  if (common_.display_time.Expire()) {
     return true;
   }
-  const platform::LocalTime now = time_source_.Now();
+  const platform::LocalTime now = common_.time_source.Now();
   // A local time that is no valid date leaves the value as it was.
   const std::optional<std::int64_t> milliseconds = LocalTimeMilliseconds(now);
   const CountdownDigits digits = milliseconds ? schedule_.Advance(*milliseconds) : digits_;

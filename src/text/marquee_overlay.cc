@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
 #include "text/marquee_outline.h"
@@ -89,11 +90,9 @@ std::int32_t CKelvoOverlayMarquee::GetParam(std::uint32_t code, void* record) {
     case PARAM_LAYOUT:
       std::memcpy(record, &shown_, sizeof shown_);
       return RESULT_OK;
-    case PARAM_LOCK: {
-      KelvoLockObject* const lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof lock);
+    case PARAM_LOCK:
+      WriteAddress(record, 0, lock_.Native());
       return RESULT_OK;
-    }
     case PARAM_STYLE: {
       auto* bytes = static_cast<std::uint8_t*>(record);
       std::uint32_t version = 0;

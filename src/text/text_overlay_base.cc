@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "core/scoped_lock.h"
 #include "text/surface_fill.h"
@@ -36,7 +37,7 @@ TextOverlayBase::TextOverlayBase(const Traits& traits)
 }
 
 void TextOverlayBase::SetCanvasFactory(platform::TextCanvasFactory* factory) {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   raster_.SetCanvasFactory(factory);
 }
 
@@ -56,7 +57,7 @@ void TextOverlayBase::FillSurface() {
 }
 
 void TextOverlayBase::SetFrameSize(std::int32_t width, std::int32_t height) {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   // A negative size describes no frame that could be drawn into: it counts as empty.
   const auto frame_width = static_cast<std::uint32_t>(width < 0 ? 0 : width);
   const auto frame_height = static_cast<std::uint32_t>(height < 0 ? 0 : height);
@@ -88,7 +89,7 @@ void TextOverlayBase::SetPlacementValues(std::int32_t x, std::int32_t y, std::in
 }
 
 std::int32_t TextOverlayBase::SetLayout(const OverlayLayout& layout) {
-  display_time_.SetShown(layout.show);
+  common_.display_time.SetShown(layout.show);
   if (layout.show == 0) {
     return RESULT_OK;
   }
@@ -107,7 +108,7 @@ std::int32_t TextOverlayBase::SetLayout(const OverlayLayout& layout) {
 }
 
 std::int32_t TextOverlayBase::SetStyle(const TextStyle& style) {
-  display_time_.SetShown(style.show);
+  common_.display_time.SetShown(style.show);
   if (style.show == 0) {
     return RESULT_OK;
   }
@@ -131,16 +132,13 @@ std::int32_t TextOverlayBase::SetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   switch (code) {
     case PARAM_CONTENT:
       return SetContent(record);
-    case PARAM_DURATION: {
-      std::int32_t seconds = 0;
-      std::memcpy(&seconds, record, sizeof seconds);
-      display_time_.SetDuration(seconds);
-      return RESULT_OK;
-    }
     case PARAM_LAYOUT: {
       OverlayLayout layout{};
       std::memcpy(&layout, record, sizeof layout);
@@ -157,12 +155,6 @@ std::int32_t TextOverlayBase::SetParam(std::uint32_t code, void* record) {
       std::memcpy(&style, record, sizeof style);
       return SetStyle(style);
     }
-    case PARAM_TIME_SOURCE: {
-      KelvoTimeSource source{};
-      std::memcpy(&source, record, sizeof source);
-      time_source_.Set(source);
-      return RESULT_OK;
-    }
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -174,8 +166,8 @@ void TextOverlayBase::WriteBounds(void* record) {
   BoundsRecord bounds{};
   bounds.surfaceInfo = &surface_info_;
   bounds.visible =
-      display_time_.shown() != 0 && placement.placed != 0 && raster_.has_mask() ? 1 : 0;
-  surface_info_.lock = lock_.Native();
+      common_.display_time.shown() != 0 && placement.placed != 0 && raster_.has_mask() ? 1 : 0;
+  surface_info_.lock = common_.lock.Native();
   surface_info_.source = KelvoRect{placement.source_x, placement.source_y,
                                    placement.source_x + placement.visible_width,
                                    placement.source_y + placement.visible_height};
@@ -189,16 +181,14 @@ std::int32_t TextOverlayBase::GetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   const RasterSettings& settings = raster_.settings;
   switch (code) {
-    case PARAM_DURATION: {
-      const std::int32_t remaining = display_time_.Remaining();
-      std::memcpy(record, &remaining, sizeof remaining);
-      return RESULT_OK;
-    }
     case PARAM_LAYOUT: {
-      const OverlayLayout layout{display_time_.shown(),
+      const OverlayLayout layout{common_.display_time.shown(),
                                  selector_,
                                  static_cast<std::int32_t>(settings.text_color),
                                  static_cast<std::int32_t>(settings.transparency),
@@ -211,14 +201,9 @@ std::int32_t TextOverlayBase::GetParam(std::uint32_t code, void* record) {
     case PARAM_BOUNDS:
       WriteBounds(record);
       return RESULT_OK;
-    case PARAM_LOCK: {
-      KelvoLockObject* const lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof(KelvoLockObject*));
-      return RESULT_OK;
-    }
     case PARAM_STYLE: {
       TextStyle style{};
-      style.show = display_time_.shown();
+      style.show = common_.display_time.shown();
       style.fontSize = selector_;
       style.color = settings.text_color;
       style.transparency = settings.transparency;
@@ -242,8 +227,8 @@ std::int32_t TextOverlayBase::Process(void* data, void* /*data2*/, std::int32_t 
     return RESULT_OK;
   }
   // Shown and the placement are read under the lock: SetParam may change them meanwhile.
-  ScopedLock guard(&lock_);
-  if (display_time_.shown() == 0 || raster_.placement().placed == 0) {
+  ScopedLock guard(&common_.lock);
+  if (common_.display_time.shown() == 0 || raster_.placement().placed == 0) {
     return RESULT_OK;
   }
   if (!traits_.reports_status && !raster_.has_mask()) {

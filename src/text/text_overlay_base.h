@@ -6,11 +6,9 @@
 
 #include <cstdint>
 
-#include "core/display_time.h"
+#include "core/common_parameters.h"
 #include "core/processor_impl.h"
-#include "core/time_source.h"
 #include "kelvo/kelvo.h"
-#include "platform/lock.h"
 #include "platform/surface.h"
 #include "platform/text_canvas.h"
 #include "text/text_raster.h"
@@ -53,7 +51,7 @@ class TextOverlayBase : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   virtual RenderStatus RenderContent() = 0;
   // The time check of Process and of the bounds read; true when the overlay has expired.
   // The static text runs the expiry test alone.
-  virtual bool TimeCheck() { return display_time_.Expire(); }
+  virtual bool TimeCheck() { return common_.display_time.Expire(); }
 
   // Renders and records the status; returns the result of a setter (0 or 1).
   std::int32_t Render();
@@ -65,9 +63,7 @@ class TextOverlayBase : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   [[nodiscard]] const DeviceRecord& device() const { return device_; }
   [[nodiscard]] const Traits& traits() const { return traits_; }
 
-  platform::Lock lock_;
-  TimeSource time_source_;
-  DisplayTime display_time_{&time_source_};
+  CommonParameters common_{CommonParameters::kDisplayTime};
   TextRaster raster_;
   SurfaceInfo surface_info_{};
   platform::SurfaceHandle surface_;

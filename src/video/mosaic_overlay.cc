@@ -1,6 +1,7 @@
 #include "video/mosaic_overlay.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
@@ -9,7 +10,7 @@
 namespace kelvo {
 
 void CKelvoOverlayMosaic::SetFrameSize(std::int32_t width, std::int32_t height) {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   width_ = width;
   height_ = height;
   UpdateEffectiveRegion();
@@ -42,7 +43,10 @@ std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   switch (code) {
     case PARAM_CONTENT: {
       MosaicRegion region{};
@@ -50,24 +54,6 @@ std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
       requested_ = Region{region.left, region.top, region.right, region.bottom};
       level_ = region.level;
       UpdateEffectiveRegion();
-      return RESULT_OK;
-    }
-    case PARAM_DURATION: {
-      std::int32_t seconds = 0;
-      std::memcpy(&seconds, record, sizeof seconds);
-      display_time_.SetDuration(seconds);
-      return RESULT_OK;
-    }
-    case PARAM_LAYOUT: {
-      OverlayLayout layout{};
-      std::memcpy(&layout, record, sizeof layout);
-      display_time_.SetShown(layout.show);
-      return RESULT_OK;
-    }
-    case PARAM_TIME_SOURCE: {
-      KelvoTimeSource source{};
-      std::memcpy(&source, record, sizeof source);
-      time_source_.Set(source);
       return RESULT_OK;
     }
     default:
@@ -79,26 +65,7 @@ std::int32_t CKelvoOverlayMosaic::GetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
-  switch (code) {
-    case PARAM_DURATION: {
-      const std::int32_t remaining = display_time_.Remaining();
-      std::memcpy(record, &remaining, sizeof remaining);
-      return RESULT_OK;
-    }
-    case PARAM_LAYOUT: {
-      const std::int32_t shown = display_time_.shown();
-      std::memcpy(record, &shown, sizeof shown);
-      return RESULT_OK;
-    }
-    case PARAM_LOCK: {
-      KelvoLockObject* const lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof(KelvoLockObject*));
-      return RESULT_OK;
-    }
-    default:
-      return RESULT_NOT_HANDLED;
-  }
+  return common_.HandleCommonGet(code, record).value_or(RESULT_NOT_HANDLED);
 }
 
 std::int32_t CKelvoOverlayMosaic::Process(void* data, void* /*data2*/, std::int32_t stride,
@@ -107,8 +74,8 @@ std::int32_t CKelvoOverlayMosaic::Process(void* data, void* /*data2*/, std::int3
     return RESULT_OK;
   }
   // Shown and the region are read under the lock: SetParam may change them on another thread.
-  ScopedLock guard(&lock_);
-  if (display_time_.shown() == 0 || !region_valid_) {
+  ScopedLock guard(&common_.lock);
+  if (common_.display_time.shown() == 0 || !region_valid_) {
     return RESULT_OK;
   }
   // A frame size of 0 keeps the clipping made for the previous size, but such a frame has no
@@ -116,7 +83,7 @@ std::int32_t CKelvoOverlayMosaic::Process(void* data, void* /*data2*/, std::int3
   if (width_ <= 0 || height_ <= 0) {
     return RESULT_OK;
   }
-  if (display_time_.Expire()) {
+  if (common_.display_time.Expire()) {
     return RESULT_OK;
   }
   const int block = video::MosaicBlockSize(level_);

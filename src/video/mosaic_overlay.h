@@ -4,10 +4,8 @@
 
 #include <cstdint>
 
-#include "core/display_time.h"
+#include "core/common_parameters.h"
 #include "core/processor_impl.h"
-#include "core/time_source.h"
-#include "platform/lock.h"
 
 namespace kelvo {
 
@@ -36,9 +34,8 @@ class CKelvoOverlayMosaic final : public ProcessorImpl<CKelvoBaseVideoProcessor>
   // Clips the requested region to the frame, on whole macro-pixels.
   void UpdateEffectiveRegion();
 
-  platform::Lock lock_;
-  TimeSource time_source_;
-  DisplayTime display_time_{&time_source_};
+  CommonParameters common_{CommonParameters::kDisplayTime | CommonParameters::kSetLayoutShow |
+                           CommonParameters::kGetLayoutShow};
   Region requested_;
   std::int32_t level_ = 0;
   Region effective_;

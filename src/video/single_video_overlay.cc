@@ -7,7 +7,6 @@
 
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
-#include "kelvo/time_source.h"
 
 namespace kelvo {
 namespace {
@@ -28,7 +27,7 @@ CKelvoOverlaySingleVideo::CKelvoOverlaySingleVideo(video::ScalerSource* scalers)
     : buffers_{COverlayVideoBuffer(scalers), COverlayVideoBuffer(scalers)} {}
 
 void CKelvoOverlaySingleVideo::SetFrameSize(std::int32_t width, std::int32_t height) {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (width == width_ && height == height_) {
     return;
   }
@@ -43,24 +42,15 @@ std::int32_t CKelvoOverlaySingleVideo::SetParam(std::uint32_t code, void* record
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   switch (code) {
     case PARAM_CONTENT:
       return TakeFrame(record);
-    case PARAM_DURATION: {
-      std::int32_t seconds = 0;
-      std::memcpy(&seconds, record, sizeof seconds);
-      display_time_.SetDuration(seconds);
-      return RESULT_OK;
-    }
     case PARAM_STYLE:
       return SetStyle(record);
-    case PARAM_TIME_SOURCE: {
-      KelvoTimeSource source{};
-      std::memcpy(&source, record, sizeof source);
-      time_source_.Set(source);
-      return RESULT_OK;
-    }
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -70,30 +60,21 @@ std::int32_t CKelvoOverlaySingleVideo::GetParam(std::uint32_t code, void* record
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
-  switch (code) {
-    case PARAM_DURATION: {
-      const std::int32_t remaining = display_time_.Remaining();
-      std::memcpy(record, &remaining, sizeof remaining);
-      return RESULT_OK;
-    }
-    case PARAM_LOCK: {
-      KelvoLockObject* const lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof(KelvoLockObject*));
-      return RESULT_OK;
-    }
-    case PARAM_STYLE:
-      return ReadStyle(record);
-    default:
-      return RESULT_NOT_HANDLED;
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
+    return *answered;
   }
+  ScopedLock guard(&common_.lock);
+  if (code == PARAM_STYLE) {
+    return ReadStyle(record);
+  }
+  return RESULT_NOT_HANDLED;
 }
 
 std::int32_t CKelvoOverlaySingleVideo::SetStyle(void* record) {
   VideoStyle style{};
   std::memcpy(&style, record, sizeof style);
   if (style.enable == 0) {
-    display_time_.SetDuration(0);
+    common_.display_time.SetDuration(0);
     return RESULT_OK;
   }
   if (style.version < VIDEO_STYLE_VERSION) {
@@ -123,7 +104,7 @@ std::int32_t CKelvoOverlaySingleVideo::ReadStyle(void* record) {
   } else {
     front().GetDesc(&descriptor);
   }
-  style.enable = display_time_.shown();
+  style.enable = common_.display_time.shown();
   style.mode = VIDEO_STYLE_MODE;
   style.left = descriptor.left;
   style.top = descriptor.top;
@@ -141,7 +122,7 @@ std::int32_t CKelvoOverlaySingleVideo::ReadStyle(void* record) {
 std::int32_t CKelvoOverlaySingleVideo::TakeFrame(const void* record) {
   VideoContent content{};
   std::memcpy(&content, record, kContentWithoutKey);
-  if (display_time_.shown() == 0) {
+  if (common_.display_time.shown() == 0) {
     return RESULT_OK;
   }
   const bool keyed = content.version >= VIDEO_CONTENT_KEY_VERSION;
@@ -216,8 +197,8 @@ std::int32_t CKelvoOverlaySingleVideo::Process(void* data, void* /*data2*/, std:
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&lock_);
-  if (display_time_.shown() == 0 || display_time_.Expire()) {
+  ScopedLock guard(&common_.lock);
+  if (common_.display_time.shown() == 0 || common_.display_time.Expire()) {
     return RESULT_OK;
   }
   front().DrawFreshest(static_cast<std::uint8_t*>(data), stride);

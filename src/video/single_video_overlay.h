@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/display_time.h"
+#include "core/common_parameters.h"
 #include "core/processor_impl.h"
-#include "core/time_source.h"
 #include "kelvo/video_records.h"
-#include "platform/lock.h"
 #include "video/video_buffer.h"
 
 namespace kelvo {
@@ -48,9 +46,7 @@ class CKelvoOverlaySingleVideo final : public ProcessorImpl<CKelvoBaseVideoProce
   COverlayVideoBuffer& front() { return buffers_[front_index_]; }
   COverlayVideoBuffer& back() { return buffers_[1 - front_index_]; }
 
-  platform::Lock lock_;
-  TimeSource time_source_;
-  DisplayTime display_time_{&time_source_};
+  CommonParameters common_{CommonParameters::kDisplayTime};
   std::array<COverlayVideoBuffer, 2> buffers_;
   int front_index_ = 0;
   std::optional<VideoStreamDesc> pending_style_;

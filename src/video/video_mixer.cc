@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
-#include "kelvo/time_source.h"
 
 namespace kelvo {
 namespace {
@@ -28,7 +28,7 @@ constexpr std::size_t kHostContextBytes = 20;
 CKelvoOverlayVideo::CKelvoOverlayVideo(video::ScalerSource* scalers) : scalers_(scalers) {}
 
 CKelvoOverlayVideo::~CKelvoOverlayVideo() {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   while (chain_ != nullptr) {
     const std::unique_ptr<COverlayVideoBufferListNode> doomed(chain_);
     chain_ = chain_->next;
@@ -36,7 +36,7 @@ CKelvoOverlayVideo::~CKelvoOverlayVideo() {
 }
 
 void CKelvoOverlayVideo::SetFrameSize(std::int32_t width, std::int32_t height) {
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (width == width_ && height == height_) {
     return;
   }
@@ -84,7 +84,7 @@ std::int32_t CKelvoOverlayVideo::SetStream(const void* record) {
   VideoStreamDesc descriptor{};
   std::memcpy(&descriptor, record, sizeof descriptor);
   if (descriptor.enable == 0) {
-    ScopedLock guard(&lock_);
+    ScopedLock guard(&common_.lock);
     Remove(descriptor.id);
     return RESULT_OK;
   }
@@ -97,7 +97,7 @@ std::int32_t CKelvoOverlayVideo::SetStream(const void* record) {
       height > kLargestSide) {
     return RESULT_NOT_SUPPORTED;
   }
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (COverlayVideoBufferListNode* existing = Find(descriptor.id)) {
     existing->ConfigureLocked(descriptor);
     return RESULT_OK;
@@ -121,7 +121,7 @@ std::int32_t CKelvoOverlayVideo::PushFrame(const void* record) {
   if (frame.data == nullptr) {
     return RESULT_BAD_ARGUMENT;
   }
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   COverlayVideoBufferListNode* node = Find(frame.id);
   if (node == nullptr) {
     return RESULT_BAD_ARGUMENT;
@@ -134,6 +134,9 @@ std::int32_t CKelvoOverlayVideo::SetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
+    return *answered;
+  }
   switch (code) {
     case PARAM_CONTENT:
       return PushFrame(record);
@@ -145,7 +148,7 @@ std::int32_t CKelvoOverlayVideo::SetParam(std::uint32_t code, void* record) {
     case PARAM_DEVICE: {
       std::uint8_t bytes[kHostContextBytes];
       std::memcpy(bytes, record, sizeof bytes);
-      ScopedLock guard(&lock_);
+      ScopedLock guard(&common_.lock);
       std::memcpy(&host_context_.value, bytes, sizeof host_context_.value);
       std::memcpy(&host_context_.pointer, bytes + 8, sizeof host_context_.pointer);
       std::memcpy(&host_context_.number, bytes + 16, sizeof host_context_.number);
@@ -154,15 +157,8 @@ std::int32_t CKelvoOverlayVideo::SetParam(std::uint32_t code, void* record) {
     case PARAM_PRESENT_TIME: {
       std::int64_t present_time = 0;
       std::memcpy(&present_time, record, sizeof present_time);
-      ScopedLock guard(&lock_);
+      ScopedLock guard(&common_.lock);
       present_time_ = present_time;
-      return RESULT_OK;
-    }
-    case PARAM_TIME_SOURCE: {
-      KelvoTimeSource source{};
-      std::memcpy(&source, record, sizeof source);
-      ScopedLock guard(&lock_);
-      time_source_.Set(source);
       return RESULT_OK;
     }
     default:
@@ -174,7 +170,10 @@ std::int32_t CKelvoOverlayVideo::GetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
   }
-  ScopedLock guard(&lock_);
+  if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
+    return *answered;
+  }
+  ScopedLock guard(&common_.lock);
   switch (code) {
     case PARAM_DURATION: {
       const std::int32_t endless = DURATION_ENDLESS;
@@ -196,11 +195,6 @@ std::int32_t CKelvoOverlayVideo::GetParam(std::uint32_t code, void* record) {
     }
     case PARAM_BOUNDS:
       return RESULT_OK;
-    case PARAM_LOCK: {
-      KelvoLockObject* const lock = lock_.Native();
-      std::memcpy(record, &lock, sizeof(KelvoLockObject*));
-      return RESULT_OK;
-    }
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -211,7 +205,7 @@ std::int32_t CKelvoOverlayVideo::Process(void* data, void* /*data2*/, std::int32
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&lock_);
+  ScopedLock guard(&common_.lock);
   if (chain_ == nullptr) {
     return RESULT_OK;
   }

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/common_parameters.h"
 #include "core/processor_impl.h"
-#include "core/time_source.h"
 #include "kelvo/video_records.h"
-#include "platform/lock.h"
 #include "video/video_buffer.h"
 
 namespace kelvo {
@@ -54,8 +53,8 @@ class CKelvoOverlayVideo final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   // Links a new buffer in before the first one whose number is greater or equal (unsigned).
   void Link(std::unique_ptr<COverlayVideoBufferListNode> node);
 
-  platform::Lock lock_;
-  TimeSource time_source_;
+  // The mixer has no display time: PARAM_DURATION is its own.
+  CommonParameters common_{CommonParameters::kTimeSourceAndLock};
   video::ScalerSource* scalers_;
   COverlayVideoBufferListNode* chain_ = nullptr;  // owned, with every buffer linked from it
   std::int32_t stream_count_ = 0;
