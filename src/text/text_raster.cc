@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "text/surface_fill.h"
+
 namespace kelvo::text {
 namespace {
 
@@ -68,6 +70,13 @@ KelvoFontHandle TextRaster::FontInUse() const {
 
 TextMask TextRaster::mask() const {
   return TextMask{mask_.get(), mask_width_, mask_height_, mask_stride_};
+}
+
+bool TextRaster::FillSurface() {
+  const DeviceRecord device{nullptr, surface_device_, surface_pool_};
+  text::FillSurface(device, mask(), settings.text_color, settings.background_color,
+                    settings.transparency, &surface_);
+  return static_cast<bool>(surface_);
 }
 
 void TextRaster::PlaceMask(MaskGeometry* geometry) {
