@@ -12,6 +12,9 @@ namespace kelvo {
 
 std::optional<std::int32_t> CommonParameters::HandleCommonSet(std::uint32_t code,
                                                               const void* record) {
+  if (record == nullptr) {
+    return RESULT_E_POINTER;
+  }
   switch (code) {
     case PARAM_DURATION: {
       if (!Answers(kSetDuration)) {
@@ -49,6 +52,9 @@ std::optional<std::int32_t> CommonParameters::HandleCommonSet(std::uint32_t code
 }
 
 std::optional<std::int32_t> CommonParameters::HandleCommonGet(std::uint32_t code, void* record) {
+  if (record == nullptr) {
+    return RESULT_E_POINTER;
+  }
   switch (code) {
     case PARAM_DURATION: {
       if (!Answers(kGetDuration)) {

@@ -33,7 +33,8 @@ class CommonParameters {
   explicit CommonParameters(std::uint32_t codes) : codes_(codes) {}
 
   // SetParam and GetParam for the handed-over codes, under the lock: the result when code is
-  // one of them, nothing otherwise (the record is then untouched). record is not null.
+  // one of them, nothing otherwise (the record is then untouched). A null record is refused
+  // with E_POINTER whatever the code, as every overlay class refuses it.
   std::optional<std::int32_t> HandleCommonSet(std::uint32_t code, const void* record);
   std::optional<std::int32_t> HandleCommonGet(std::uint32_t code, void* record);
 

@@ -81,9 +81,6 @@ void CKelvoOverlayDC::SetFrameSize(std::int32_t width, std::int32_t height) {
 }
 
 std::int32_t CKelvoOverlayDC::SetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
     return *answered;
   }
@@ -110,9 +107,6 @@ std::int32_t CKelvoOverlayDC::SetParam(std::uint32_t code, void* record) {
 }
 
 std::int32_t CKelvoOverlayDC::GetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
     return *answered;
   }

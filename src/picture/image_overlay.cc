@@ -41,9 +41,6 @@ void CKelvoOverlayImage::SetFrameSize(std::int32_t width, std::int32_t height) {
 }
 
 std::int32_t CKelvoOverlayImage::SetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
     return *answered;
   }
@@ -168,9 +165,6 @@ std::int32_t CKelvoOverlayImage::SetStyle(const ImageStyle& style) {
 }
 
 std::int32_t CKelvoOverlayImage::GetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
     return *answered;
   }

@@ -129,9 +129,6 @@ std::int32_t TextOverlayBase::SetStyle(const TextStyle& style) {
 }
 
 std::int32_t TextOverlayBase::SetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
     return *answered;
   }
@@ -178,9 +175,6 @@ void TextOverlayBase::WriteBounds(void* record) {
 }
 
 std::int32_t TextOverlayBase::GetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
     return *answered;
   }

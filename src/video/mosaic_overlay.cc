@@ -40,9 +40,6 @@ void CKelvoOverlayMosaic::UpdateEffectiveRegion() {
 }
 
 std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
     return *answered;
   }
@@ -62,9 +59,6 @@ std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
 }
 
 std::int32_t CKelvoOverlayMosaic::GetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   return common_.HandleCommonGet(code, record).value_or(RESULT_NOT_HANDLED);
 }
 

@@ -39,9 +39,6 @@ void CKelvoOverlaySingleVideo::SetFrameSize(std::int32_t width, std::int32_t hei
 }
 
 std::int32_t CKelvoOverlaySingleVideo::SetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
     return *answered;
   }
@@ -57,9 +54,6 @@ std::int32_t CKelvoOverlaySingleVideo::SetParam(std::uint32_t code, void* record
 }
 
 std::int32_t CKelvoOverlaySingleVideo::GetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
     return *answered;
   }

@@ -131,9 +131,6 @@ std::int32_t CKelvoOverlayVideo::PushFrame(const void* record) {
 }
 
 std::int32_t CKelvoOverlayVideo::SetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
     return *answered;
   }
@@ -167,9 +164,6 @@ std::int32_t CKelvoOverlayVideo::SetParam(std::uint32_t code, void* record) {
 }
 
 std::int32_t CKelvoOverlayVideo::GetParam(std::uint32_t code, void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
   if (const std::optional<std::int32_t> answered = common_.HandleCommonGet(code, record)) {
     return *answered;
   }
