@@ -8,20 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "abi/msvc_processor_table.h"
+#include "abi/msvc_host.h"
+#include "abi/pixelated_frame.h"
 #include "kelvo/kelvo.h"
 
 namespace {
 
-using kelvo_test::HeapBytesInUse;
-using kelvo_test::MsvcProcessorTable;
-
-using ProcessExSlot = std::int32_t (*)(void* self, void* data, void* data2, std::int32_t stride,
-                                       std::int32_t extra, FrameTiming* timing);
-struct MsvcProcessor2Table {
-  MsvcProcessorTable base;
-  ProcessExSlot process_ex;
-};
+using kelvo_test::MsvcProcessor2Table;
 
 // IOverlayManager's slots take the address of that base, not of the whole object.
 struct MsvcOverlayManagerTable {
@@ -38,25 +31,10 @@ struct MsvcOverlayManagerTable {
 // height, rounded up to pointer alignment.
 constexpr std::ptrdiff_t kOverlayManagerOffset = 24;
 
-using CreateFunction = void* (*)(std::int32_t* type);
-
-class MsvcManagerHost : public ::testing::Test {
+class MsvcManagerHost : public kelvo_test::KelvoHost {
  protected:
-  void SetUp() override {
-    module_ = LoadLibraryW(L"kelvo.dll");
-    ASSERT_NE(module_, nullptr);
-    create_ = reinterpret_cast<CreateFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "CreateVideoProcessor")));
-    ASSERT_NE(create_, nullptr);
-  }
-  void TearDown() override {
-    if (module_ != nullptr) {
-      FreeLibrary(module_);
-    }
-  }
-
   static const MsvcProcessor2Table& Table(void* object) {
-    return **static_cast<MsvcProcessor2Table**>(object);
+    return kelvo_test::Processor2Table(object);
   }
   static void* Overlays(void* manager) {
     void* overlays = nullptr;
@@ -66,46 +44,13 @@ class MsvcManagerHost : public ::testing::Test {
   static const MsvcOverlayManagerTable& List(void* overlays) {
     return **static_cast<MsvcOverlayManagerTable**>(overlays);
   }
-
-  HMODULE module_ = nullptr;
-  CreateFunction create_ = nullptr;
 };
 
-// A 16 x 4 frame whose bytes count up.
-std::vector<std::uint8_t> CountingFrame() {
-  std::vector<std::uint8_t> frame(16 * 2 * 4);
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    frame[i] = static_cast<std::uint8_t>(i);
-  }
-  return frame;
-}
-
-// A level-1 mosaic over the whole frame gives each 4 x 4 block its top-left colour.
-void ExpectPixelated(const std::vector<std::uint8_t>& frame) {
-  for (int y = 0; y < 4; ++y) {
-    for (int block = 0; block < 4; ++block) {
-      for (int pair = 0; pair < 2; ++pair) {
-        const std::uint8_t* p = &frame[y * 32 + block * 8 + pair * 4];
-        EXPECT_EQ(p[0], block * 8);
-        EXPECT_EQ(p[1], block * 8 + 1);
-        EXPECT_EQ(p[2], block * 8);
-        EXPECT_EQ(p[3], block * 8 + 3);
-      }
-    }
-  }
-}
-
 TEST_F(MsvcManagerHost, EverySlotOfBothTablesAnswers) {
-  std::int32_t code = TYPE_MANAGER;
-  void* manager = create_(&code);
+  void* manager = Create(TYPE_MANAGER);
   ASSERT_NE(manager, nullptr);
   const MsvcProcessor2Table& table = Table(manager);
-  table.base.set_tag(manager, 5);
-  table.base.set_frame_size(manager, 16, 4);
-  EXPECT_EQ(table.base.reserved_a(manager), 0);
-  EXPECT_EQ(table.base.reserved_b(manager), 0);
-  EXPECT_EQ(table.base.reserved_c(manager), 0);
-  EXPECT_EQ(table.base.reserved_d(manager), 0);
+  kelvo_test::CallPlainSlots(table.base, manager, 5, 16, 4);
   std::int32_t value = 0;
   EXPECT_EQ(table.base.get_param(manager, PARAM_DURATION, &value), 1);
   EXPECT_EQ(table.base.set_param(manager, PARAM_DURATION, &value), 1);
@@ -128,13 +73,13 @@ TEST_F(MsvcManagerHost, EverySlotOfBothTablesAnswers) {
   EXPECT_EQ(list.get_overlay_style(overlays, 1, style), 1);
   EXPECT_EQ(list.get_overlay_style(overlays, 3, style), RESULT_BAD_ARGUMENT);
 
-  std::vector<std::uint8_t> frame = CountingFrame();
+  std::vector<std::uint8_t> frame = kelvo_test::CountingFrame();
   EXPECT_EQ(table.base.process(manager, frame.data(), frame.data(), 32, 32), 0);
-  ExpectPixelated(frame);
-  frame = CountingFrame();
+  kelvo_test::ExpectPixelated(frame);
+  frame = kelvo_test::CountingFrame();
   FrameTiming timing{1, 0, 400000, 0};
   EXPECT_EQ(table.process_ex(manager, frame.data(), frame.data(), 32, 32, &timing), 0);
-  ExpectPixelated(frame);
+  kelvo_test::ExpectPixelated(frame);
 
   SurfaceList surfaces{nullptr, -1};
   EXPECT_EQ(table.base.get_param(manager, PARAM_BOUNDS, &surfaces), 0);
@@ -145,9 +90,8 @@ TEST_F(MsvcManagerHost, EverySlotOfBothTablesAnswers) {
 // Slot 0 frees the manager with the overlays it owns: about 400 bytes a cycle for the two
 // mosaics and their entries, 20 MB over the cycles if they leaked.
 TEST_F(MsvcManagerHost, DeletingDestructorFreesTheManagerAndItsOverlays) {
-  std::int32_t code = TYPE_MANAGER;
   const auto cycle = [&] {
-    void* manager = create_(&code);
+    void* manager = Create(TYPE_MANAGER);
     ASSERT_NE(manager, nullptr);
     void* overlays = Overlays(manager);
     MosaicRegion region{0, 0, 0, 15, 3, 1};
@@ -155,15 +99,7 @@ TEST_F(MsvcManagerHost, DeletingDestructorFreesTheManagerAndItsOverlays) {
     ASSERT_EQ(List(overlays).set_overlay_priority(overlays, 2, TYPE_MOSAIC, 3), 0);
     ASSERT_EQ(Table(manager).base.destructor(manager, 1), manager);
   };
-  for (int i = 0; i < 1000; ++i) {
-    cycle();
-  }
-  const std::size_t before = HeapBytesInUse();
-  for (int i = 0; i < 50000; ++i) {
-    cycle();
-  }
-  const std::size_t after = HeapBytesInUse();
-  EXPECT_LT(after, before + 4 * 1024 * 1024) << before << " -> " << after;
+  kelvo_test::ExpectHeapStaysFlat(cycle, 1000, 50000, 4 * 1024 * 1024);
 }
 
 }  // namespace

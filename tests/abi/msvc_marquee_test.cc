@@ -6,39 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "abi/msvc_host.h"
 #include "kelvo/kelvo.h"
-#include "msvc_processor_table.h"
 
 namespace {
 
-using kelvo_test::MsvcProcessorTable;
+using MsvcMarquee = kelvo_test::KelvoHost;
 
-using ProcessExSlot = std::int32_t (*)(void* self, void* data, void* data2, std::int32_t stride,
-                                       std::int32_t extra, FrameTiming* timing);
-
-// The second interface's table: the first one's slots, then ProcessEx.
-struct MsvcProcessor2Table {
-  MsvcProcessorTable base;
-  ProcessExSlot process_ex;
-};
-
-using CreateFunction = void* (*)(std::int32_t* type);
-
-TEST(MsvcMarquee, EverySlotAnswersAsSpecified) {
-  HMODULE module = LoadLibraryW(L"kelvo.dll");
-  ASSERT_NE(module, nullptr);
-  auto create = reinterpret_cast<CreateFunction>(
-      reinterpret_cast<void*>(GetProcAddress(module, "CreateVideoProcessor")));
-  ASSERT_NE(create, nullptr);
-  std::int32_t code = TYPE_MARQUEE;
-  void* marquee = create(&code);
+TEST_F(MsvcMarquee, EverySlotAnswersAsSpecified) {
+  void* marquee = Create(TYPE_MARQUEE);
   ASSERT_NE(marquee, nullptr);
-  const auto& table = **static_cast<MsvcProcessor2Table**>(marquee);
-
-  table.base.set_tag(marquee, 3);
-  table.base.set_frame_size(marquee, 64, 32);
-  EXPECT_EQ(table.base.reserved_a(marquee), 0);
-  EXPECT_EQ(table.base.reserved_d(marquee), 0);
+  const kelvo_test::MsvcProcessor2Table& table = kelvo_test::Processor2Table(marquee);
+  kelvo_test::CallPlainSlots(table.base, marquee, 3, 64, 32);
 
   LOGFONTW description{};
   description.lfHeight = -16;
@@ -74,7 +53,6 @@ TEST(MsvcMarquee, EverySlotAnswersAsSpecified) {
   EXPECT_EQ(style.region.visible, 1);
 
   EXPECT_EQ(table.base.destructor(marquee, 1), marquee);
-  FreeLibrary(module);
 }
 
 }  // namespace

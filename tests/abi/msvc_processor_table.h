@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kelvo/records.h"
+
 namespace kelvo_test {
 
 using DeletingDestructor = void* (*)(void* self, unsigned int flags);
@@ -34,6 +36,19 @@ struct MsvcProcessorTable {
 
 inline const MsvcProcessorTable& ProcessorTable(void* object) {
   return **static_cast<MsvcProcessorTable**>(object);
+}
+
+// The second interface's table (the marquee and the manager): the first one's slots, then
+// ProcessEx.
+using ProcessExSlot = std::int32_t (*)(void* self, void* data, void* data2, std::int32_t stride,
+                                       std::int32_t extra, FrameTiming* timing);
+struct MsvcProcessor2Table {
+  MsvcProcessorTable base;
+  ProcessExSlot process_ex;
+};
+
+inline const MsvcProcessor2Table& Processor2Table(void* object) {
+  return **static_cast<MsvcProcessor2Table**>(object);
 }
 
 // Bytes in use on the C runtime's heap, which the libraries and the test program share

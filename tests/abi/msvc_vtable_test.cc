@@ -9,44 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "abi/msvc_processor_table.h"
+#include "abi/msvc_host.h"
+#include "abi/pixelated_frame.h"
 #include "kelvo/kelvo.h"
 #include "support/picture_files.h"
 
 namespace {
 
-using kelvo_test::HeapBytesInUse;
+using kelvo_test::CallPlainSlots;
 using kelvo_test::MsvcProcessorTable;
-
-using CreateFunction = void* (*)(std::int32_t* type);
-
-class MsvcHost : public ::testing::Test {
- protected:
-  void SetUp() override {
-    module_ = LoadLibraryW(L"kelvo.dll");
-    ASSERT_NE(module_, nullptr);
-    create_ = reinterpret_cast<CreateFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "CreateVideoProcessor")));
-    ASSERT_NE(create_, nullptr);
-  }
-  void TearDown() override {
-    if (module_ != nullptr) {
-      FreeLibrary(module_);
-    }
-  }
-
-  void* Create(std::int32_t code) { return create_(&code); }
-  static const MsvcProcessorTable& Table(void* object) {
-    return kelvo_test::ProcessorTable(object);
-  }
-
-  HMODULE module_ = nullptr;
-  CreateFunction create_ = nullptr;
-};
+using MsvcHost = kelvo_test::KelvoHost;
 
 TEST_F(MsvcHost, ExportsPlainNames) {
-  EXPECT_NE(GetProcAddress(module_, "CreateVideoProcessor"), nullptr);
-  EXPECT_NE(GetProcAddress(module_, "DllMain"), nullptr);
+  EXPECT_NE(library_.Find<void*>("CreateVideoProcessor"), nullptr);
+  EXPECT_NE(library_.Find<void*>("DllMain"), nullptr);
 }
 
 TEST_F(MsvcHost, EverySlotAnswersAsSpecified) {
@@ -54,12 +30,7 @@ TEST_F(MsvcHost, EverySlotAnswersAsSpecified) {
   ASSERT_NE(mosaic, nullptr);
   const MsvcProcessorTable& table = Table(mosaic);
 
-  table.set_tag(mosaic, 77);
-  table.set_frame_size(mosaic, 16, 4);
-  EXPECT_EQ(table.reserved_a(mosaic), 0);
-  EXPECT_EQ(table.reserved_b(mosaic), 0);
-  EXPECT_EQ(table.reserved_c(mosaic), 0);
-  EXPECT_EQ(table.reserved_d(mosaic), 0);
+  CallPlainSlots(table, mosaic, 77, 16, 4);
 
   MosaicRegion region{0, 0, 0, 15, 3, 1};
   EXPECT_EQ(table.set_param(mosaic, PARAM_CONTENT, &region), 0);
@@ -80,23 +51,9 @@ TEST_F(MsvcHost, EverySlotAnswersAsSpecified) {
   EXPECT_EQ(table.get_param(mosaic, PARAM_BOUNDS, &lock), 1);
   EXPECT_EQ(table.get_param(mosaic, PARAM_LOCK, nullptr), E_POINTER);
 
-  // A 16 x 4 frame: at level 1 each 4 x 4 block takes its top-left colour.
-  std::vector<std::uint8_t> frame(16 * 2 * 4);
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    frame[i] = static_cast<std::uint8_t>(i);
-  }
+  std::vector<std::uint8_t> frame = kelvo_test::CountingFrame();
   EXPECT_EQ(table.process(mosaic, frame.data(), frame.data(), 32, 32), 0);
-  for (int y = 0; y < 4; ++y) {
-    for (int block = 0; block < 4; ++block) {
-      for (int pair = 0; pair < 2; ++pair) {
-        const std::uint8_t* p = &frame[y * 32 + block * 8 + pair * 4];
-        EXPECT_EQ(p[0], block * 8);
-        EXPECT_EQ(p[1], block * 8 + 1);
-        EXPECT_EQ(p[2], block * 8);
-        EXPECT_EQ(p[3], block * 8 + 3);
-      }
-    }
-  }
+  kelvo_test::ExpectPixelated(frame);
 
   EXPECT_EQ(table.destructor(mosaic, 1), mosaic);
 }
@@ -109,12 +66,7 @@ TEST_F(MsvcHost, TextOverlaySlotsAnswerAsSpecified) {
     void* overlay = Create(code);
     ASSERT_NE(overlay, nullptr) << code;
     const MsvcProcessorTable& table = Table(overlay);
-    table.set_tag(overlay, 5);
-    table.set_frame_size(overlay, 320, 240);
-    EXPECT_EQ(table.reserved_a(overlay), 0);
-    EXPECT_EQ(table.reserved_b(overlay), 0);
-    EXPECT_EQ(table.reserved_c(overlay), 0);
-    EXPECT_EQ(table.reserved_d(overlay), 0);
+    CallPlainSlots(table, overlay, 5, 320, 240);
 
     OverlayLayout layout{1, FONT_SMALL, 0xFFFFFF, 0, 8, 4, ANCHOR_LEFT};
     EXPECT_EQ(table.set_param(overlay, PARAM_LAYOUT, &layout), 0) << code;
@@ -197,12 +149,7 @@ TEST_F(MsvcHost, ImageOverlaySlotsAnswerAsSpecified) {
   void* image = Create(TYPE_IMAGE_LONG);
   ASSERT_NE(image, nullptr);
   const MsvcProcessorTable& table = Table(image);
-  table.set_tag(image, 3);
-  table.set_frame_size(image, 16, 4);
-  EXPECT_EQ(table.reserved_a(image), 0);
-  EXPECT_EQ(table.reserved_b(image), 0);
-  EXPECT_EQ(table.reserved_c(image), 0);
-  EXPECT_EQ(table.reserved_d(image), 0);
+  CallPlainSlots(table, image, 3, 16, 4);
 
   const std::wstring path = WriteRedBmp(8, 4);
   ImageContent content{path.c_str()};
@@ -244,12 +191,7 @@ TEST_F(MsvcHost, DrawingOverlaySlotsAnswerAsSpecified) {
   void* drawing = Create(TYPE_DC_LONG);
   ASSERT_NE(drawing, nullptr);
   const MsvcProcessorTable& table = Table(drawing);
-  table.set_tag(drawing, 4);
-  table.set_frame_size(drawing, 16, 4);
-  EXPECT_EQ(table.reserved_a(drawing), 0);
-  EXPECT_EQ(table.reserved_b(drawing), 0);
-  EXPECT_EQ(table.reserved_c(drawing), 0);
-  EXPECT_EQ(table.reserved_d(drawing), 0);
+  CallPlainSlots(table, drawing, 4, 16, 4);
 
   // The host's drawing: a memory DC with an 8 x 2 DIB section of red selected into it.
   HDC dc = CreateCompatibleDC(nullptr);
@@ -307,19 +249,15 @@ TEST_F(MsvcHost, DrawingOverlaySlotsAnswerAsSpecified) {
 // The heap after making and destroying many mosaics with destroy: a leak of the objects
 // would add more than 20 MB.
 template <class Destroy>
-void ExpectNoGrowth(CreateFunction create, Destroy destroy) {
+void ExpectNoGrowth(kelvo_test::CreateFunction create, Destroy destroy) {
   std::int32_t code = TYPE_MOSAIC_LONG;
-  for (int i = 0; i < 1000; ++i) {
-    destroy(create(&code));
-  }
-  const std::size_t before = HeapBytesInUse();
-  for (int i = 0; i < 200000; ++i) {
-    void* mosaic = create(&code);
-    ASSERT_NE(mosaic, nullptr);
-    destroy(mosaic);
-  }
-  const std::size_t after = HeapBytesInUse();
-  EXPECT_LT(after, before + 4 * 1024 * 1024) << before << " -> " << after;
+  kelvo_test::ExpectHeapStaysFlat(
+      [&] {
+        void* mosaic = create(&code);
+        ASSERT_NE(mosaic, nullptr);
+        destroy(mosaic);
+      },
+      1000, 200000, 4 * 1024 * 1024);
 }
 
 TEST_F(MsvcHost, DeletingDestructorFreesTheObject) {
@@ -332,12 +270,7 @@ TEST_F(MsvcHost, SingleVideoSlotsAnswerAsSpecified) {
   void* video = Create(TYPE_SINGLE_VIDEO);
   ASSERT_NE(video, nullptr);
   const MsvcProcessorTable& table = Table(video);
-  table.set_tag(video, 5);
-  table.set_frame_size(video, 32, 24);
-  EXPECT_EQ(table.reserved_a(video), 0);
-  EXPECT_EQ(table.reserved_b(video), 0);
-  EXPECT_EQ(table.reserved_c(video), 0);
-  EXPECT_EQ(table.reserved_d(video), 0);
+  CallPlainSlots(table, video, 5, 32, 24);
   std::int32_t endless = DURATION_ENDLESS;
   EXPECT_EQ(table.set_param(video, PARAM_DURATION, &endless), 0);
   VideoStyle style{};
@@ -383,12 +316,7 @@ TEST_F(MsvcHost, MixerSlotsAndMixingFunctionsAnswerAsSpecified) {
   void* mixer = Create(TYPE_VIDEO_MIXER);
   ASSERT_NE(mixer, nullptr);
   const MsvcProcessorTable& table = Table(mixer);
-  table.set_tag(mixer, 5);
-  table.set_frame_size(mixer, 128, 96);
-  EXPECT_EQ(table.reserved_a(mixer), 0);
-  EXPECT_EQ(table.reserved_b(mixer), 0);
-  EXPECT_EQ(table.reserved_c(mixer), 0);
-  EXPECT_EQ(table.reserved_d(mixer), 0);
+  CallPlainSlots(table, mixer, 5, 128, 96);
   VideoStreamDesc stream{1, 1, 80, 80, FOURCC_YUY2, 16, 8, 95, 87, 0, 0, 0};
   EXPECT_EQ(table.set_param(mixer, PARAM_STYLE, &stream), 0);
   std::int32_t duration = 0;
@@ -411,12 +339,9 @@ TEST_F(MsvcHost, MixerSlotsAndMixingFunctionsAnswerAsSpecified) {
   using Init = std::int32_t (*)(void**, const MixStreamDesc*, std::uint32_t);
   using Mix = std::int32_t (*)(void*, void*, void* const*);
   using Uninit = std::int32_t (*)(void*);
-  auto init =
-      reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(module_, "KelvoMixVideoInit")));
-  auto mix =
-      reinterpret_cast<Mix>(reinterpret_cast<void*>(GetProcAddress(module_, "KelvoMixVideo")));
-  auto uninit = reinterpret_cast<Uninit>(
-      reinterpret_cast<void*>(GetProcAddress(module_, "KelvoMixVideoUninit")));
+  const auto init = library_.Find<Init>("KelvoMixVideoInit");
+  const auto mix = library_.Find<Mix>("KelvoMixVideo");
+  const auto uninit = library_.Find<Uninit>("KelvoMixVideoUninit");
   ASSERT_NE(init, nullptr);
   ASSERT_NE(mix, nullptr);
   ASSERT_NE(uninit, nullptr);

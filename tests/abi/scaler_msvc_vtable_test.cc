@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "abi/msvc_processor_table.h"
+#include "abi/msvc_host.h"
 #include "kelvo/codes.h"
 #include "kelvo/scaler.h"
 
 namespace {
 
-using kelvo_test::HeapBytesInUse;
 using kelvo_test::MsvcProcessorTable;
 
 using CreateFunction = void* (*)();
@@ -25,23 +24,16 @@ using CreateFunction = void* (*)();
 class MsvcScalerHost : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryW(L"qnscaler.dll");
-    ASSERT_NE(module_, nullptr);
-    create_ = reinterpret_cast<CreateFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "KelvoCreateVideoScalingProcessor")));
+    ASSERT_TRUE(library_.loaded());
+    create_ = library_.Find<CreateFunction>("KelvoCreateVideoScalingProcessor");
     ASSERT_NE(create_, nullptr);
-  }
-  void TearDown() override {
-    if (module_ != nullptr) {
-      FreeLibrary(module_);
-    }
   }
 
   static const MsvcProcessorTable& Table(void* object) {
     return kelvo_test::ProcessorTable(object);
   }
 
-  HMODULE module_ = nullptr;
+  kelvo_test::LoadedLibrary library_{L"qnscaler.dll"};
   CreateFunction create_ = nullptr;
 };
 
@@ -50,12 +42,7 @@ TEST_F(MsvcScalerHost, EveryCallOfTheVideoBufferAnswers) {
   ASSERT_NE(scaler, nullptr);
   const MsvcProcessorTable& table = Table(scaler);
 
-  EXPECT_EQ(table.reserved_a(scaler), 0);
-  EXPECT_EQ(table.reserved_b(scaler), 0);
-  EXPECT_EQ(table.reserved_c(scaler), 0);
-  EXPECT_EQ(table.reserved_d(scaler), 0);
-  table.set_tag(scaler, 9);
-  table.set_frame_size(scaler, 8, 2);
+  kelvo_test::CallPlainSlots(table, scaler, 9, 8, 2);
   std::int32_t output_size[6] = {4, 4, 4, 4, 4, 4};
   EXPECT_EQ(table.set_param(scaler, SCALER_PARAM_OUTPUT_SIZE, output_size), 0);
   EXPECT_EQ(table.set_param(scaler, SCALER_PARAM_OUTPUT_SIZE, nullptr), E_POINTER);
@@ -103,15 +90,7 @@ TEST_F(MsvcScalerHost, DeletingDestructorFreesTheScaler) {
     ASSERT_EQ(table.process(scaler, frame.data(), output.data(), 64, 32), 0);
     ASSERT_EQ(table.destructor(scaler, 1), scaler);
   };
-  for (int i = 0; i < 50; ++i) {
-    use_and_destroy();
-  }
-  const std::size_t before = HeapBytesInUse();
-  for (int i = 0; i < 20000; ++i) {
-    use_and_destroy();
-  }
-  const std::size_t after = HeapBytesInUse();
-  EXPECT_LT(after, before + 1024 * 1024) << before << " -> " << after;
+  kelvo_test::ExpectHeapStaysFlat(use_and_destroy, 50, 20000, 1024 * 1024);
 }
 
 // qnscaler.dll carries its own libswscale, whose messages would reach the host's standard
