@@ -20,12 +20,8 @@ class CKelvoVideoScaler final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   // The source size. A size outside 1 to SCALER_MAX_DIMENSION leaves no source: frames and
   // planes are refused until a valid one is given.
   void SetFrameSize(std::int32_t width, std::int32_t height) override;
-  std::int32_t ReservedA() override { return 0; }
-  std::int32_t ReservedB() override { return 0; }
-  std::int32_t ReservedC() override { return 0; }
   std::int32_t GetParam(std::uint32_t code, void* record) override;
   std::int32_t SetParam(std::uint32_t code, void* record) override;
-  std::int32_t ReservedD() override { return 0; }
   // Scales the YUY2 frame at data (rows stride bytes apart) into data2 (rows extra apart).
   std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
 

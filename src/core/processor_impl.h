@@ -1,8 +1,9 @@
 // The common base of the library's processor classes: gives every class the destructor
-// slot its platform's hosts call.
+// slot its platform's hosts call, and the reserved slots, which answer 0 on every class.
 #ifndef KELVO_CORE_PROCESSOR_IMPL_H_
 #define KELVO_CORE_PROCESSOR_IMPL_H_
 
+#include <cstdint>
 #include <new>
 
 #include "kelvo/processor.h"
@@ -12,6 +13,11 @@ namespace kelvo {
 template <class Interface>
 class ProcessorImpl : public Interface {
  public:
+  std::int32_t ReservedA() override { return 0; }
+  std::int32_t ReservedB() override { return 0; }
+  std::int32_t ReservedC() override { return 0; }
+  std::int32_t ReservedD() override { return 0; }
+
 #if KELVO_MSVC_VTABLE_EMULATION
   // Appended after the interface's slots, so the interface keeps the MSVC layout.
   virtual ~ProcessorImpl() = default;

@@ -20,12 +20,8 @@ class TextOverlayBase : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   ~TextOverlayBase() override = default;
 
   void SetFrameSize(std::int32_t width, std::int32_t height) final;
-  std::int32_t ReservedA() final { return 0; }
-  std::int32_t ReservedB() final { return 0; }
-  std::int32_t ReservedC() final { return 0; }
   std::int32_t GetParam(std::uint32_t code, void* record) final;
   std::int32_t SetParam(std::uint32_t code, void* record) final;
-  std::int32_t ReservedD() final { return 0; }
   std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) final;
 
   // Drawing contexts come from factory from now on (null: the platform's); tests hand in

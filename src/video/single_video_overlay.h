@@ -24,12 +24,8 @@ class CKelvoOverlaySingleVideo final : public ProcessorImpl<CKelvoBaseVideoProce
   CKelvoOverlaySingleVideo& operator=(const CKelvoOverlaySingleVideo&) = delete;
 
   void SetFrameSize(std::int32_t width, std::int32_t height) override;
-  std::int32_t ReservedA() override { return 0; }
-  std::int32_t ReservedB() override { return 0; }
-  std::int32_t ReservedC() override { return 0; }
   std::int32_t GetParam(std::uint32_t code, void* record) override;
   std::int32_t SetParam(std::uint32_t code, void* record) override;
-  std::int32_t ReservedD() override { return 0; }
   std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
 
  private:
