@@ -5,24 +5,21 @@
 #include <new>
 #include <utility>
 
+#include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
 
 namespace kelvo {
 namespace {
 
-// Reads a listed overlay's display time; 0 (hidden, or not answered) means it is to go.
-// Pointers are copied through void* so that each copy moves exactly one pointer's bytes.
-void WritePointer(void* record, std::size_t offset, const void* pointer) {
-  std::memcpy(static_cast<unsigned char*>(record) + offset, &pointer, sizeof pointer);
-}
-
+// A pointer is copied through void* so that the copy moves exactly one pointer's bytes.
 void* ReadPointer(const void* record, std::size_t offset) {
   void* pointer = nullptr;
   std::memcpy(&pointer, static_cast<const unsigned char*>(record) + offset, sizeof pointer);
   return pointer;
 }
 
+// Reads a listed overlay's display time; 0 (hidden, or not answered) means it is to go.
 bool ReadsZero(CKelvoBaseVideoProcessor& processor) {
   std::int32_t remaining = 0;
   processor.GetParam(PARAM_DURATION, &remaining);
@@ -158,15 +155,15 @@ std::int32_t CKelvoOverlayManager::GetParam(std::uint32_t code, void* record) {
   }
   switch (code) {
     case PARAM_DEVICE:  // only hdDevice, at its offset; the other bytes stay the caller's
-      WritePointer(record, offsetof(DeviceRecord, hdDevice), device_.hdDevice);
+      WriteAddress(record, offsetof(DeviceRecord, hdDevice), device_.hdDevice);
       return RESULT_OK;
     case PARAM_BOUNDS:
       return CollectSurfaces(record);
     case PARAM_LOCK:
-      WritePointer(record, 0, lock_.Native());
+      WriteAddress(record, 0, lock_.Native());
       return RESULT_OK;
     default:  // PARAM_MANAGER
-      WritePointer(record, 0, static_cast<IOverlayManager*>(this));
+      WriteAddress(record, 0, static_cast<IOverlayManager*>(this));
       return RESULT_OK;
   }
 }
