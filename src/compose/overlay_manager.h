@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "compose/overlay_list.h"
 #include "compose/processor_factory.h"
@@ -59,6 +61,11 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
 
   std::int32_t ApplyLayoutRecord(const void* record);
   std::int32_t ApplyStyledRecord(const void* record);
+  // Makes a listed overlay for a record that names no listed one, sized to the frame, sets
+  // each (code, record) of steps in turn and lists it once every step is taken: 0, the first
+  // step's refusal (nothing is listed), or E_FAIL when the overlay cannot be made.
+  std::int32_t ListNewOverlay(std::int32_t id, std::uint32_t priority, std::int32_t type,
+                              std::initializer_list<std::pair<std::uint32_t, void*>> steps);
   // Reads a fixed-slot record and finds the slot's processor, made on first use: 0, or -4
   // for a bad record and -6 when the processor cannot be made.
   std::int32_t OpenSlot(const void* record, FixedOverlayRecord& fixed,

@@ -37,18 +37,6 @@ RecordHead ReadHead(const void* record) {
   return head;
 }
 
-// Calls SetParam with each (code, record) in turn and stops at the first non-zero result.
-std::int32_t Configure(CKelvoBaseVideoProcessor& processor,
-                       std::initializer_list<std::pair<std::uint32_t, void*>> steps) {
-  for (const auto& [code, record] : steps) {
-    const std::int32_t result = processor.SetParam(code, record);
-    if (result != RESULT_OK) {
-      return result;
-    }
-  }
-  return RESULT_OK;
-}
-
 constexpr std::size_t kStyleOffset =
     offsetof(OverlayRecord, styled) + offsetof(OverlayStyleLink, style);
 // The show flag of a style record: its second int32.
@@ -83,20 +71,10 @@ std::int32_t CKelvoOverlayManager::ApplyLayoutRecord(const void* record) {
   if (head.content == nullptr || layout.show == 0) {
     return RESULT_E_FAIL;
   }
-  std::unique_ptr<OverlayEntry> entry = CreateEntryFromRecord(head.id, head.priority, head.type);
-  if (!entry) {
-    return RESULT_E_FAIL;
-  }
-  entry->processor->SetFrameSize(width_, height_);
   std::int32_t duration = head.duration;
-  const std::int32_t result = Configure(
-      *entry->processor,
+  return ListNewOverlay(
+      head.id, head.priority, head.type,
       {{PARAM_LAYOUT, &layout}, {PARAM_CONTENT, head.content}, {PARAM_DURATION, &duration}});
-  if (result != RESULT_OK) {
-    return result;
-  }
-  list_.Insert(std::move(entry));
-  return RESULT_OK;
 }
 
 std::int32_t CKelvoOverlayManager::ApplyStyledRecord(const void* record) {
@@ -123,17 +101,25 @@ std::int32_t CKelvoOverlayManager::ApplyStyledRecord(const void* record) {
   if (head.content == nullptr) {
     return RESULT_E_FAIL;
   }
-  std::unique_ptr<OverlayEntry> entry = CreateEntryFromRecord(head.id, head.priority, head.type);
+  std::int32_t duration = head.duration;
+  return ListNewOverlay(
+      head.id, head.priority, head.type,
+      {{PARAM_STYLE, style}, {PARAM_CONTENT, head.content}, {PARAM_DURATION, &duration}});
+}
+
+std::int32_t CKelvoOverlayManager::ListNewOverlay(
+    std::int32_t id, std::uint32_t priority, std::int32_t type,
+    std::initializer_list<std::pair<std::uint32_t, void*>> steps) {
+  std::unique_ptr<OverlayEntry> entry = CreateEntryFromRecord(id, priority, type);
   if (!entry) {
     return RESULT_E_FAIL;
   }
   entry->processor->SetFrameSize(width_, height_);
-  std::int32_t duration = head.duration;
-  const std::int32_t result =
-      Configure(*entry->processor,
-                {{PARAM_STYLE, style}, {PARAM_CONTENT, head.content}, {PARAM_DURATION, &duration}});
-  if (result != RESULT_OK) {
-    return result;
+  for (const auto& [code, record] : steps) {
+    const std::int32_t result = entry->processor->SetParam(code, record);
+    if (result != RESULT_OK) {
+      return result;
+    }
   }
   list_.Insert(std::move(entry));
   return RESULT_OK;
