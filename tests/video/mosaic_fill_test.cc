@@ -7,19 +7,14 @@
 #include <random>
 #include <vector>
 
+#include "support/random_bytes.h"
+
 namespace kelvo::video {
 namespace {
 
-constexpr int kBlocks[] = {4, 8, 16, 24, 32};
+using kelvo::testing::RandomBytes;
 
-std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (auto& b : bytes) {
-    b = static_cast<std::uint8_t>(byte(random));
-  }
-  return bytes;
-}
+constexpr int kBlocks[] = {4, 8, 16, 24, 32};
 
 #if defined(__SSE2__)
 TEST(MosaicRowKernel, Sse2MatchesScalarOnRandomRows) {
