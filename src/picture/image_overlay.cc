@@ -7,6 +7,7 @@
 
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
+#include "core/surface_rectangles.h"
 #include "kelvo/codes.h"
 #include "picture/layer_blend.h"
 #include "picture/picture_conversion.h"
@@ -208,13 +209,9 @@ void CKelvoOverlayImage::WriteBounds(void* record) {
   common_.display_time.Expire();
   const std::int32_t visible =
       common_.display_time.shown() != 0 && placement_.placed != 0 && transparency_ != 100 ? 1 : 0;
-  const picture::LayerPlacement& p = placement_;
   surface_info_.surface = surface_.get();
   surface_info_.lock = common_.lock.Native();
-  surface_info_.source = KelvoRect{p.source_x, p.source_y, p.source_x + p.visible_width,
-                                   p.source_y + p.visible_height};
-  surface_info_.target = KelvoRect{p.target_x, p.target_y, p.target_x + p.visible_width,
-                                   p.target_y + p.visible_height};
+  SetSurfaceRectangles(placement_, surface_info_);
   WriteAddress(record, offsetof(BoundsRecord, surfaceInfo), &surface_info_);
   WriteMember(record, offsetof(BoundsRecord, visible), visible);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/scoped_lock.h"
+#include "core/surface_rectangles.h"
 #include "text/surface_fill.h"
 
 namespace kelvo::text {
@@ -165,12 +166,7 @@ void TextOverlayBase::WriteBounds(void* record) {
   bounds.visible =
       common_.display_time.shown() != 0 && placement.placed != 0 && raster_.has_mask() ? 1 : 0;
   surface_info_.lock = common_.lock.Native();
-  surface_info_.source = KelvoRect{placement.source_x, placement.source_y,
-                                   placement.source_x + placement.visible_width,
-                                   placement.source_y + placement.visible_height};
-  surface_info_.target = KelvoRect{placement.target_x, placement.target_y,
-                                   placement.target_x + placement.visible_width,
-                                   placement.target_y + placement.visible_height};
+  SetSurfaceRectangles(placement, surface_info_);
   std::memcpy(record, &bounds, sizeof bounds);
 }
 
