@@ -1,8 +1,11 @@
 // Benchmarks of the marquee blend on a 1920x1080 YUY2 frame: a full-width ticker line 48 rows
-// high with a 2-pixel outline and a half-transparent box, blended with the SSE2 and the scalar
-// row kernels, beside a row-by-row memcpy of the same rectangle (the memory-bandwidth
-// baseline) and FFmpeg's drawtext filter drawing a moving line with outline and box on the
-// same frame. A table of ratios from this same run follows the runs.
+// high with a 2-pixel outline and a half-transparent box. The one-sweep blend of text and
+// outline runs with its chosen, AVX2, SSE2 and scalar row kernels, beside the two passes of the
+// single-mask SSE2 blend it replaces, a row-by-row memcpy of the same rectangle (the
+// memory-bandwidth baseline) and FFmpeg's drawtext filter drawing a moving line with outline
+// and box on the same frame. The blend and the memcpy run once on one frame (cache-hot) and
+// once on a cycle of frame bands larger than twice the last-level cache. A table of ratios
+// from this same run follows the runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include "core/cpu_features.h"
 #include "ffmpeg_drawtext.h"
 #include "ffmpeg_frame.h"
 #include "ratio_format.h"
@@ -47,6 +51,7 @@ struct Masks {
   std::int32_t stride = 0;
   std::vector<std::uint8_t> text_classes;
   std::vector<std::uint8_t> outline_classes;
+  std::vector<std::uint8_t> layer_classes;
 };
 
 Masks MakeMasks() {
@@ -64,7 +69,8 @@ Masks MakeMasks() {
       const int bottom = 30 + static_cast<int>(generator() % 10);
       for (int y = top; y < bottom; ++y) {
         for (int x = left; x < std::min(left + width, kFrameWidth); ++x) {
-          std::fill_n(&masks.text[static_cast<std::size_t>(y) * masks.stride + 3u * x], 3, 0xFF);
+          std::fill_n(&masks.text[static_cast<std::size_t>(y) * masks.stride + std::size_t{3} * x],
+                      3, 0xFF);
         }
       }
     }
@@ -78,6 +84,9 @@ Masks MakeMasks() {
                             masks.text_classes.data());
   text::ClassifyMarqueeMask(masks.outline.data(), masks.stride, kFrameWidth, kLineHeight,
                             masks.outline_classes.data());
+  masks.layer_classes.resize(masks.text_classes.size());
+  text::ClassifyMarqueeLayers(masks.text.data(), masks.outline.data(), masks.stride, kFrameWidth,
+                              kLineHeight, masks.layer_classes.data());
   return masks;
 }
 
@@ -85,32 +94,95 @@ const text::MarqueeArea kArea{kFrameWidth, kLineHeight, 0, kLineTop, 0, 0};
 
 std::int64_t AreaBytes() { return std::int64_t{2} * kFrameWidth * kLineHeight; }
 
-void BenchmarkMemcpy(benchmark::State& state, const AVFrame& source, AVFrame& target) {
+// Frames the blend and the memcpy work on: one whole frame, or a cycle of bands of the ticker's
+// rows (the only rows either touches) with the frame's stride, more than twice the last-level
+// cache in all, so that every band comes from memory.
+struct Frames {
+  std::vector<std::uint8_t*> rows;  // the ticker's top row in each frame
+  std::ptrdiff_t stride = 0;
+};
+
+Frames OneFrame(const AVFrame& frame) {
+  return {{frame.data[0] + static_cast<std::ptrdiff_t>(kLineTop) * frame.linesize[0]},
+          frame.linesize[0]};
+}
+
+std::size_t LastLevelCacheBytes() {
+  std::size_t largest = 0;
+  for (const benchmark::CPUInfo::CacheInfo& cache : benchmark::CPUInfo::Get().caches) {
+    largest = std::max(largest, static_cast<std::size_t>(cache.size));
+  }
+  return largest > 0 ? largest : std::size_t{64} << 20;
+}
+
+Frames BandCycle(std::vector<std::uint8_t>& storage, const AVFrame& source) {
+  Frames frames;
+  frames.stride = source.linesize[0];
+  const std::size_t band = static_cast<std::size_t>(frames.stride) * kLineHeight;
+  const std::size_t count = std::max<std::size_t>(4, 2 * LastLevelCacheBytes() / band + 1);
+  storage.resize(band * count);
+  const std::uint8_t* source_rows = OneFrame(source).rows[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t* rows = storage.data() + i * band;
+    std::memcpy(rows, source_rows, band);
+    frames.rows.push_back(rows);
+  }
+  return frames;
+}
+
+// Each frame's rectangle copied into the frame half a cycle on (for one frame: from source).
+void BenchmarkMemcpy(benchmark::State& state, const Frames& frames, const std::uint8_t* source) {
+  const std::size_t count = frames.rows.size();
+  std::size_t next = 0;
   for (auto _ : state) {
+    const std::uint8_t* from = count == 1 ? source : frames.rows[(next + count / 2) % count];
+    std::uint8_t* to = frames.rows[next];
     for (int y = 0; y < kLineHeight; ++y) {
-      const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(kLineTop + y) * source.linesize[0];
-      std::memcpy(target.data[0] + offset, source.data[0] + offset, 2 * kFrameWidth);
+      std::memcpy(to + y * frames.stride, from + y * frames.stride, std::size_t{2} * kFrameWidth);
     }
+    next = (next + 1) % count;
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * AreaBytes());
 }
 
-// The marquee's two passes: text with its box, then the outline without one.
-void BenchmarkBlend(benchmark::State& state, text::MarqueeRowKernel kernel, const Masks& masks,
-                    AVFrame& frame) {
-  const text::MarqueeBlendColors text_colors =
-      text::MakeMarqueeBlendColors(0xFFFFFF, 0x000000, 0, 50);
-  const text::MarqueeBlendColors outline_colors =
-      text::MakeMarqueeBlendColors(0x000000, 0x000000, 0, 100);
+// The frame's own rows as the blend addresses them: the area starts at the band's top row.
+const text::MarqueeArea kBandArea{kFrameWidth, kLineHeight, 0, 0, 0, 0};
+
+const text::MarqueeBlendColors kTextColors =
+    text::MakeMarqueeBlendColors(0xFFFFFF, 0x000000, 0, 50);
+const text::MarqueeLayerColors kLayerColors =
+    text::MakeMarqueeLayerColors(0xFFFFFF, 0x000000, 0x000000, 0, 50);
+
+// The two single-mask passes: text with its box, then the outline without one.
+void BenchmarkTwoPasses(benchmark::State& state, const Masks& masks, const Frames& frames) {
+  const text::MarqueeBlendColors outline_colors = text::OutlinePassColors(kLayerColors);
   const text::MarqueeMaskView text_mask{masks.text_classes.data(), kFrameWidth, kLineHeight,
                                         kFrameWidth};
   const text::MarqueeMaskView outline_mask{masks.outline_classes.data(), kFrameWidth, kLineHeight,
                                            kFrameWidth};
+  const text::MarqueeRowKernel kernel = text::BestMarqueeRowKernel();
+  std::size_t next = 0;
   for (auto _ : state) {
-    text::BlendMarqueeWith(kernel, frame.data[0], frame.linesize[0], text_mask, kArea, text_colors);
-    text::BlendMarqueeWith(kernel, frame.data[0], frame.linesize[0], outline_mask, kArea,
-                           outline_colors);
+    std::uint8_t* rows = frames.rows[next];
+    text::BlendMarqueeWith(kernel, rows, frames.stride, text_mask, kBandArea, kTextColors);
+    text::BlendMarqueeWith(kernel, rows, frames.stride, outline_mask, kBandArea, outline_colors);
+    next = (next + 1) % frames.rows.size();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes());
+}
+
+// Text and outline in one sweep.
+void BenchmarkBlend(benchmark::State& state, text::MarqueeLayerRowKernel kernel, const Masks& masks,
+                    const Frames& frames) {
+  const text::MarqueeMaskView classes{masks.layer_classes.data(), kFrameWidth, kLineHeight,
+                                      kFrameWidth};
+  std::size_t next = 0;
+  for (auto _ : state) {
+    text::BlendMarqueeLayersWith(kernel, frames.rows[next], frames.stride, classes, kBandArea,
+                                 kLayerColors);
+    next = (next + 1) % frames.rows.size();
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * AreaBytes());
@@ -136,6 +208,7 @@ DrawtextLine TickerDrawtextLine() {
 
 int main(int argc, char** argv) {
   using namespace kelvo::bench;
+  namespace text = kelvo::text;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
@@ -150,21 +223,52 @@ int main(int argc, char** argv) {
   std::mt19937 generator(7);
   for (int y = 0; y < kFrameHeight; ++y) {
     std::uint8_t* row = source->data[0] + static_cast<std::ptrdiff_t>(y) * source->linesize[0];
-    std::generate(row, row + 2 * kFrameWidth,
+    std::generate(row, row + std::ptrdiff_t{2} * kFrameWidth,
                   [&] { return static_cast<std::uint8_t>(generator()); });
   }
   av_frame_copy(target.get(), source.get());
   av_frame_copy(work.get(), source.get());
   const Masks masks = MakeMasks();
+  const Frames copy_frame = OneFrame(*target);
+  const Frames blend_frame = OneFrame(*work);
+  std::vector<std::uint8_t> band_storage;
+  const Frames cold_frames = BandCycle(band_storage, *source);
+  const std::uint8_t* source_rows = OneFrame(*source).rows[0];
 
+  struct Kernel {
+    const char* name;
+    text::MarqueeLayerRowKernel kernel;
+    bool available;
+  };
+  const Kernel kernels[] = {
+      {"MarqueeBlend", text::BestMarqueeLayerRowKernel(), true},
+      {"MarqueeBlendAvx2Kernel", &text::MarqueeLayerRowAvx2, kelvo::HasAvx2()},
+      {"MarqueeBlendSse2Kernel", &text::MarqueeLayerRowSse2, kelvo::HasSse2()},
+      {"MarqueeBlendScalarKernel", &text::MarqueeLayerRowScalar, true},
+  };
   benchmark::RegisterBenchmark("MarqueeMemcpyBaseline", [&](benchmark::State& state) {
-    BenchmarkMemcpy(state, *source, *target);
+    BenchmarkMemcpy(state, copy_frame, source_rows);
   })->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("MarqueeBlend", [&](benchmark::State& state) {
-    BenchmarkBlend(state, kelvo::text::BestMarqueeRowKernel(), masks, *work);
+  benchmark::RegisterBenchmark("MarqueeBlendTwoPasses", [&](benchmark::State& state) {
+    BenchmarkTwoPasses(state, masks, blend_frame);
   })->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("MarqueeBlendScalarKernel", [&](benchmark::State& state) {
-    BenchmarkBlend(state, &kelvo::text::MarqueeBlendRowScalar, masks, *work);
+  for (const Kernel& kernel : kernels) {
+    benchmark::RegisterBenchmark(kernel.name, [&](benchmark::State& state) {
+      if (!kernel.available) {
+        state.SkipWithError("this processor lacks the kernel's instructions");
+        return;
+      }
+      BenchmarkBlend(state, kernel.kernel, masks, blend_frame);
+    })->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("MarqueeMemcpyBaselineFromMemory", [&](benchmark::State& state) {
+    BenchmarkMemcpy(state, cold_frames, source_rows);
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("MarqueeBlendTwoPassesFromMemory", [&](benchmark::State& state) {
+    BenchmarkTwoPasses(state, masks, cold_frames);
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("MarqueeBlendFromMemory", [&](benchmark::State& state) {
+    BenchmarkBlend(state, text::BestMarqueeLayerRowKernel(), masks, cold_frames);
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("MarqueeFfmpegDrawtext", [&](benchmark::State& state) {
     BenchmarkDrawtext(state, *source, TickerDrawtextLine(), AreaBytes());
@@ -175,23 +279,36 @@ int main(int argc, char** argv) {
   RecordingReporter reporter(options);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::fflush(stdout);
-  const auto copy = reporter.Microseconds("MarqueeMemcpyBaseline");
   const auto blend = reporter.Microseconds("MarqueeBlend");
-  const auto scalar = reporter.Microseconds("MarqueeBlendScalarKernel");
-  const auto drawtext = reporter.Microseconds("MarqueeFfmpegDrawtext");
   std::printf(
-      "\nFull-width ticker, 1920 x %d rows with outline and box (two blend passes), real time "
-      "per frame from this run\n",
+      "\nFull-width ticker, 1920 x %d rows with outline and box, real time per frame from this "
+      "run; each blend against memcpy of the same rectangle under the same cache conditions\n",
       kLineHeight);
-  std::printf("%10s %10s %14s %14s %16s\n", "memcpy_us", "blend_us", "blend/memcpy", "scalar/blend",
-              "drawtext/blend");
-  std::printf("%10s %10s %14s %14s %16s\n", FormatNumber(copy, 1).c_str(),
-              FormatNumber(blend, 1).c_str(), FormatNumber(Ratio(blend, copy), 2).c_str(),
-              FormatNumber(Ratio(scalar, blend), 2).c_str(),
-              FormatNumber(Ratio(drawtext, blend), 1).c_str());
-  const auto ratio = Ratio(blend, copy);
+  std::printf("%-34s %10s %12s %14s\n", "", "us", "memcpy_us", "ratio");
+  const auto row = [&](const char* label, const char* name, const char* baseline) {
+    const auto time = reporter.Microseconds(name);
+    const auto copy = reporter.Microseconds(baseline);
+    std::printf("%-34s %10s %12s %14s\n", label, FormatNumber(time, 1).c_str(),
+                FormatNumber(copy, 1).c_str(), FormatNumber(Ratio(time, copy), 2).c_str());
+  };
+  row("two passes, SSE2 (cache-hot)", "MarqueeBlendTwoPasses", "MarqueeMemcpyBaseline");
+  row("one sweep, chosen (cache-hot)", "MarqueeBlend", "MarqueeMemcpyBaseline");
+  row("one sweep, AVX2 (cache-hot)", "MarqueeBlendAvx2Kernel", "MarqueeMemcpyBaseline");
+  row("one sweep, SSE2 (cache-hot)", "MarqueeBlendSse2Kernel", "MarqueeMemcpyBaseline");
+  row("one sweep, scalar (cache-hot)", "MarqueeBlendScalarKernel", "MarqueeMemcpyBaseline");
+  row("two passes, SSE2 (from memory)", "MarqueeBlendTwoPassesFromMemory",
+      "MarqueeMemcpyBaselineFromMemory");
+  row("one sweep, chosen (from memory)", "MarqueeBlendFromMemory",
+      "MarqueeMemcpyBaselineFromMemory");
+  std::printf(
+      "%-34s %10s\n", "two passes / one sweep",
+      FormatNumber(Ratio(reporter.Microseconds("MarqueeBlendTwoPasses"), blend), 2).c_str());
+  std::printf(
+      "%-34s %10s\n", "drawtext / one sweep",
+      FormatNumber(Ratio(reporter.Microseconds("MarqueeFfmpegDrawtext"), blend), 1).c_str());
+  const auto ratio = Ratio(blend, reporter.Microseconds("MarqueeMemcpyBaseline"));
   if (ratio) {
-    std::printf("blend/memcpy %s the %.1f goal\n",
+    std::printf("blend/memcpy (cache-hot) %s the %.1f goal\n",
                 *ratio <= kBlendToMemcpyGoal ? "within" : "above", kBlendToMemcpyGoal);
   }
   benchmark::Shutdown();

@@ -79,6 +79,54 @@ void BlendMarqueeWith(MarqueeRowKernel kernel, std::uint8_t* frame, std::ptrdiff
 void BlendMarquee(std::uint8_t* frame, std::ptrdiff_t stride, const MarqueeMaskView& mask,
                   const MarqueeArea& area, const MarqueeBlendColors& colors);
 
+// The text pass and the outline pass in one sweep over the frame, from one class byte a
+// pixel: the result is that of a blend with the text mask (class 1 is text) and then one with
+// the outline mask (class 2 is outline) and no box. Any other byte is neither.
+inline constexpr std::uint8_t kMarqueeClassText = 1;
+inline constexpr std::uint8_t kMarqueeClassOutline = 2;
+
+struct MarqueeLayerColors {
+  MarqueeBlendColors text;       // the text colour and the box
+  std::uint32_t outline_weight;  // a_t
+  MarqueeYuv outline;            // the outline colour x (256 - a_t), rounded, >> 8
+};
+
+// Colours 0x00RRGGBB; the outline takes the text's transparency.
+MarqueeLayerColors MakeMarqueeLayerColors(std::uint32_t text_color, std::uint32_t outline_color,
+                                          std::uint32_t box_color, std::int32_t text_transparency,
+                                          std::int32_t box_transparency);
+
+// The colours of the outline pass alone, as the single-mask blend takes them.
+MarqueeBlendColors OutlinePassColors(const MarqueeLayerColors& colors);
+
+// The class bytes of a rendered mask and its outline (null when there is none), both of
+// width x height 3-byte pixels in rows of mask_stride bytes, into rows of width bytes.
+void ClassifyMarqueeLayers(const std::uint8_t* mask, const std::uint8_t* outline,
+                           std::int32_t mask_stride, std::int32_t width, std::int32_t height,
+                           std::uint8_t* classes);
+
+// One row, with count and grouped_end as for MarqueeRowKernel.
+using MarqueeLayerRowKernel = void (*)(std::uint8_t* frame_row, const std::uint8_t* class_row,
+                                       int count, int grouped_end,
+                                       const MarqueeLayerColors& colors);
+void MarqueeLayerRowScalar(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
+                           int grouped_end, const MarqueeLayerColors& colors);
+#if defined(__SSE2__)
+void MarqueeLayerRowSse2(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
+                         int grouped_end, const MarqueeLayerColors& colors);
+// Sixteen pixels a step; only where HasAvx2() holds.
+void MarqueeLayerRowAvx2(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
+                         int grouped_end, const MarqueeLayerColors& colors);
+#endif
+// AVX2 where the processor has it, else SSE2, else scalar.
+MarqueeLayerRowKernel BestMarqueeLayerRowKernel();
+
+void BlendMarqueeLayersWith(MarqueeLayerRowKernel kernel, std::uint8_t* frame,
+                            std::ptrdiff_t stride, const MarqueeMaskView& classes,
+                            const MarqueeArea& area, const MarqueeLayerColors& colors);
+void BlendMarqueeLayers(std::uint8_t* frame, std::ptrdiff_t stride, const MarqueeMaskView& classes,
+                        const MarqueeArea& area, const MarqueeLayerColors& colors);
+
 }  // namespace kelvo::text
 
 #endif  // KELVO_TEXT_MARQUEE_BLEND_H_

@@ -154,10 +154,13 @@ std::int32_t CKelvoOverlayMarquee::SetContent(const MarqueeContent& content) {
                        : content.clipBottom;
     clip_.left &= ~1;
   }
-  text_colors_ = text::MakeMarqueeBlendColors(text_color_, back_color_, text_transparency_,
-                                              back_transparency_);
-  outline_colors_ =
-      text::MakeMarqueeBlendColors(outline_color_, back_color_, text_transparency_, 100);
+  colors_ = text::MakeMarqueeLayerColors(text_color_, outline_color_, back_color_,
+                                         text_transparency_, back_transparency_);
+  if (outline_width_ == 0) {
+    // An outline traced for the mask still held (when this rendering fails) is not drawn.
+    colors_.outline_weight = 256;
+    colors_.outline = {0, 0, 0};
+  }
 
   std::int32_t result = RESULT_REJECTED;
   try {
@@ -189,8 +192,7 @@ std::int32_t CKelvoOverlayMarquee::SetContent(const MarqueeContent& content) {
 }
 
 void CKelvoOverlayMarquee::DropMasks() {
-  mask_ = {};
-  outline_ = {};
+  classes_ = {};
   mask_width_ = 0;
   mask_height_ = 0;
 }
@@ -225,21 +227,17 @@ std::int32_t CKelvoOverlayMarquee::Render() {
   if (canvas->ReadMask(rendered.data(), rendered.size()) != platform::CanvasStatus::kOk) {
     return RESULT_REJECTED;  // no mask: nothing is drawn until a content set renders
   }
-  const std::size_t pixels = static_cast<std::size_t>(extent.cx) * extent.cy;
-  std::vector<std::uint8_t> mask(pixels);
-  text::ClassifyMarqueeMask(rendered.data(), static_cast<std::int32_t>(stride), extent.cx,
-                            extent.cy, mask.data());
-  std::vector<std::uint8_t> outline;
+  std::vector<std::uint8_t> traced;
   if (outline_width_ != 0) {
-    std::vector<std::uint8_t> traced(rendered.size(), 0);
+    traced.assign(rendered.size(), 0);
     text::TraceOutline(rendered.data(), traced.data(), extent.cx, extent.cy,
                        static_cast<std::int32_t>(stride), outline_width_);
-    outline.resize(pixels);
-    text::ClassifyMarqueeMask(traced.data(), static_cast<std::int32_t>(stride), extent.cx,
-                              extent.cy, outline.data());
   }
-  mask_ = std::move(mask);
-  outline_ = std::move(outline);
+  std::vector<std::uint8_t> classes(static_cast<std::size_t>(extent.cx) * extent.cy);
+  text::ClassifyMarqueeLayers(rendered.data(), traced.empty() ? nullptr : traced.data(),
+                              static_cast<std::int32_t>(stride), extent.cx, extent.cy,
+                              classes.data());
+  classes_ = std::move(classes);
   mask_width_ = extent.cx;
   mask_height_ = extent.cy;
   start_.reset();  // the motion starts again at the next frame
@@ -280,14 +278,9 @@ std::int32_t CKelvoOverlayMarquee::ProcessEx(void* data, void* /*data2*/, std::i
     return RESULT_OK;
   }
   auto* frame = static_cast<std::uint8_t*>(data);
-  text::BlendMarquee(frame, stride, {mask_.data(), mask_width_, mask_height_, mask_width_}, area,
-                     text_colors_);
-  // The outline drawn is the one traced with the mask held: a content set that asks for an
-  // outline but fails to render keeps the earlier mask, which may have none.
-  if (outline_width_ != 0 && !outline_.empty()) {
-    text::BlendMarquee(frame, stride, {outline_.data(), mask_width_, mask_height_, mask_width_},
-                       area, outline_colors_);
-  }
+  // Text and outline in one sweep; the outline drawn is the one traced with the mask held.
+  text::BlendMarqueeLayers(frame, stride, {classes_.data(), mask_width_, mask_height_, mask_width_},
+                           area, colors_);
   return RESULT_OK;
 }
 

@@ -61,14 +61,13 @@ class CKelvoOverlayMarquee final : public ProcessorImpl<CKelvoBaseVideoProcessor
   std::int32_t outline_width_ = 0;
   std::int32_t back_transparency_ = 0;
   std::int32_t text_transparency_ = 0;
-  text::MarqueeBlendColors text_colors_{};
-  text::MarqueeBlendColors outline_colors_{};
+  text::MarqueeLayerColors colors_{};
 
   WideString text_;
   platform::FontPtr font_;
-  // The rendered mask and its outline as the blend reads them: a byte a pixel, bottom-up.
-  std::vector<std::uint8_t> mask_;
-  std::vector<std::uint8_t> outline_;
+  // The rendered mask and its outline as the blend reads them: a class byte a pixel (text,
+  // outline or neither), bottom-up.
+  std::vector<std::uint8_t> classes_;
   std::int32_t mask_width_ = 0;
   std::int32_t mask_height_ = 0;
 

@@ -4,7 +4,11 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "support/random_bytes.h"
+#include "support/simd_levels.h"
 
 namespace kelvo::text {
 namespace {
@@ -118,13 +122,15 @@ TEST(MarqueeBlend, SimdKernelMatchesTheScalarKernelByteForByte) {
     const int written = 2 * (count + (count & 1));
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(frame_offset + written + 32));
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(mask_offset + count + 32));
-    for (auto& b : frame) b = byte();
+    for (auto& b : frame) {
+      b = byte();
+    }
     // Rows of no text, all text, or text at a random density; any byte not 0 is text.
     const int density = static_cast<int>(random() % 6);
-    for (std::size_t i = 0; i < mask.size(); ++i) {
+    for (auto& m : mask) {
       const bool text =
           density == 5 || (density > 0 && random() % 4 < static_cast<unsigned>(density));
-      mask[i] = text ? static_cast<std::uint8_t>(byte() | 1) : 0;
+      m = text ? static_cast<std::uint8_t>(byte() | 1) : 0;
     }
     const std::int32_t transparencies[] = {0, 50, 100, 33, 99, 1};
     const MarqueeBlendColors colors =
@@ -170,6 +176,149 @@ TEST(MarqueeBlend, ReadsTheMaskBottomUpFromTheSourceCorner) {
     const bool text_chroma = i == 1 * frame_stride + 9 || i == 1 * frame_stride + 11;
     EXPECT_EQ(frame[static_cast<std::size_t>(i)], text_luma ? 255 : text_chroma ? 128 : 16) << i;
   }
+}
+
+// The two passes the one sweep stands for: the text mask (class 1) with the text colour and
+// the box, then the outline mask (class 2) with the outline colour and no box.
+void BlendTwoPasses(std::uint8_t* frame_row, const std::uint8_t* classes, int count,
+                    int grouped_end, const MarqueeLayerColors& colors) {
+  std::vector<std::uint8_t> text(static_cast<std::size_t>(count));
+  std::vector<std::uint8_t> outline(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = classes[i] == kMarqueeClassText ? 0xFF : 0x00;
+    outline[i] = classes[i] == kMarqueeClassOutline ? 0xFF : 0x00;
+  }
+  MarqueeBlendRowScalar(frame_row, text.data(), count, grouped_end, colors.text);
+  MarqueeBlendRowScalar(frame_row, outline.data(), count, grouped_end, OutlinePassColors(colors));
+}
+
+// Class rows: one class throughout, runs of one class, or any class a pixel (with bytes that
+// are neither text nor outline among them).
+std::vector<std::uint8_t> RandomClasses(std::mt19937& random, std::size_t size) {
+  const std::uint8_t odd_bytes[] = {0x03, 0x80, 0xFF};
+  auto any_class = [&]() -> std::uint8_t {
+    const int pick = testing::RandomInt(random, 0, 9);
+    return pick < 3   ? static_cast<std::uint8_t>(pick)
+           : pick < 6 ? kMarqueeClassText
+           : pick < 9 ? 0
+                      : odd_bytes[random() % 3];
+  };
+  std::vector<std::uint8_t> classes(size);
+  const int kind = testing::RandomInt(random, 0, 2);
+  if (kind == 0) {
+    std::fill(classes.begin(), classes.end(), static_cast<std::uint8_t>(random() % 3));
+  } else if (kind == 1) {
+    for (std::size_t i = 0; i < size;) {
+      const auto run = static_cast<std::size_t>(testing::RandomInt(random, 1, 24));
+      const std::uint8_t value = any_class();
+      for (std::size_t k = 0; k < run && i < size; ++k, ++i) {
+        classes[i] = value;
+      }
+    }
+  } else {
+    for (auto& c : classes) {
+      c = any_class();
+    }
+  }
+  return classes;
+}
+
+class MarqueeLayerKernel : public ::testing::TestWithParam<SimdLevel> {
+ protected:
+  static MarqueeLayerRowKernel Kernel(SimdLevel level) {
+#if defined(__SSE2__)
+    if (level == SimdLevel::kAvx2) {
+      return &MarqueeLayerRowAvx2;
+    }
+    if (level == SimdLevel::kSse2) {
+      return &MarqueeLayerRowSse2;
+    }
+#endif
+    return &MarqueeLayerRowScalar;
+  }
+};
+
+// Random rows of widths 0 to 100 (AVX2 steps, a group of eight and the rounded tail), at
+// unaligned frame and class offsets, with every mix of classes and colours, boxes and none;
+// the bytes around the row stay as they were.
+TEST_P(MarqueeLayerKernel, MatchesTheTwoScalarPassesByteForByte) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
+  const MarqueeLayerRowKernel kernel = Kernel(GetParam());
+  std::mt19937 random(20261224);
+  const std::int32_t transparencies[] = {0, 1, 33, 50, 99, 100};
+  for (int trial = 0; trial < 6000; ++trial) {
+    const int count = testing::RandomInt(random, 0, 100);
+    const int grouped_end = count - count % 8;
+    const auto frame_offset = static_cast<std::size_t>(testing::RandomInt(random, 0, 31));
+    const auto class_offset = static_cast<std::size_t>(testing::RandomInt(random, 0, 31));
+    const std::size_t written = 2 * static_cast<std::size_t>(count + (count & 1));
+    const std::vector<std::uint8_t> frame =
+        testing::RandomBytes(random, frame_offset + written + 40);
+    const std::vector<std::uint8_t> classes =
+        RandomClasses(random, class_offset + static_cast<std::size_t>(count) + 40);
+    const MarqueeLayerColors colors =
+        MakeMarqueeLayerColors(random() & 0xFFFFFF, random() & 0xFFFFFF, random() & 0xFFFFFF,
+                               transparencies[random() % 6], transparencies[random() % 6]);
+    std::vector<std::uint8_t> expected = frame;
+    BlendTwoPasses(expected.data() + frame_offset, classes.data() + class_offset, count,
+                   grouped_end, colors);
+    std::vector<std::uint8_t> actual = frame;
+    kernel(actual.data() + frame_offset, classes.data() + class_offset, count, grouped_end, colors);
+    ASSERT_EQ(actual, expected) << "trial " << trial << " count " << count;
+    ASSERT_TRUE(testing::SameRange(actual, frame, 0, frame_offset));
+    ASSERT_TRUE(testing::SameRange(actual, frame, frame_offset + written, frame.size()));
+  }
+}
+
+std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
+  return info.param == SimdLevel::kScalar ? std::string("Scalar") : testing::SimdLevelName(info);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MarqueeLayerKernel,
+                         ::testing::Values(SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2),
+                         LevelName);
+
+TEST(MarqueeLayers, ClassifiesTextBeforeOutline) {
+  // One row of 4 pixels, 3 bytes each, padded to 12 bytes: text, outline, neither, both (a
+  // pixel the outline never holds, taken as text).
+  const std::vector<std::uint8_t> mask = {0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0};
+  const std::vector<std::uint8_t> outline = {0, 0, 0, 0xFF, 0, 0, 0, 0x01, 0x01, 0xFF, 0, 0};
+  std::vector<std::uint8_t> classes(4, 0x33);
+  ClassifyMarqueeLayers(mask.data(), outline.data(), 12, 4, 1, classes.data());
+  EXPECT_EQ(classes, (std::vector<std::uint8_t>{kMarqueeClassText, kMarqueeClassOutline, 0,
+                                                kMarqueeClassText}));
+  ClassifyMarqueeLayers(mask.data(), nullptr, 12, 4, 1, classes.data());
+  EXPECT_EQ(classes, (std::vector<std::uint8_t>{kMarqueeClassText, 0, 0, kMarqueeClassText}));
+}
+
+// The whole-frame sweep reads its class rows as the two-pass blend reads its masks: bottom-up,
+// from the source corner, into the target rectangle, with an odd width.
+TEST(MarqueeLayers, FrameSweepMatchesTheTwoPassBlend) {
+  std::mt19937 random(5);
+  const std::int32_t width = 23;
+  const std::int32_t height = 9;
+  std::vector<std::uint8_t> classes =
+      RandomClasses(random, static_cast<std::size_t>(width) * height);
+  std::vector<std::uint8_t> text(classes.size());
+  std::vector<std::uint8_t> outline(classes.size());
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    text[i] = classes[i] == kMarqueeClassText ? 0xFF : 0x00;
+    outline[i] = classes[i] == kMarqueeClassOutline ? 0xFF : 0x00;
+  }
+  const MarqueeLayerColors colors = MakeMarqueeLayerColors(0xFFFF00, 0x0000FF, 0x202020, 25, 40);
+  const std::ptrdiff_t stride = 80;
+  const std::vector<std::uint8_t> frame = testing::RandomBytes(random, 12 * stride);
+  const MarqueeArea area{21, 7, 6, 3, 2, 1};
+  std::vector<std::uint8_t> expected = frame;
+  BlendMarquee(expected.data(), stride, {text.data(), width, height, width}, area, colors.text);
+  BlendMarquee(expected.data(), stride, {outline.data(), width, height, width}, area,
+               OutlinePassColors(colors));
+  std::vector<std::uint8_t> actual = frame;
+  BlendMarqueeLayers(actual.data(), stride, {classes.data(), width, height, width}, area, colors);
+  EXPECT_EQ(actual, expected);
+  EXPECT_NE(actual, frame);
 }
 
 }  // namespace

@@ -208,16 +208,27 @@ TEST_F(MarqueeOverlay, AFailedContextKeepsTheOldMaskAndAFailedReadDropsIt) {
   EXPECT_EQ(Duration(), 0);
 }
 
-TEST_F(MarqueeOverlay, AFailedContentAskingForAnOutlineKeepsTheOldMaskWithoutOne) {
-  ASSERT_EQ(SetContent(), 0);  // no outline
-  Show();
-  const WideString empty;
-  content_.text = empty.c_str();  // measures 0 x 0: refused before a new mask is made
-  content_.outlineWidth = 2;
-  EXPECT_EQ(SetContent(), -7);
-  const auto frame = Frame(0);
-  EXPECT_EQ(Luma(frame, 11, 5), 255);  // the old text, still without an outline
-  EXPECT_EQ(Luma(frame, 10, 5), 16);
+// A content set refused before a new mask is made keeps the old mask; an outline is drawn
+// only when both the old mask has one and the new content asks for one.
+TEST_F(MarqueeOverlay, AFailedContentKeepsTheOldMaskAndDrawsAnOutlineOnlyWhenAskedFor) {
+  struct Case {
+    std::int32_t rendered_outline;
+    std::int32_t refused_outline;
+    std::uint8_t beside_text;  // luma left of the text: outline black, or the video
+  };
+  for (const Case& c : {Case{0, 2, 16}, Case{1, 0, 16}, Case{1, 1, 0}}) {
+    content_.text = text_.c_str();
+    content_.outlineWidth = c.rendered_outline;
+    ASSERT_EQ(SetContent(), 0);
+    Show();
+    const WideString empty;
+    content_.text = empty.c_str();  // measures 0 x 0: refused before a new mask is made
+    content_.outlineWidth = c.refused_outline;
+    EXPECT_EQ(SetContent(), -7);
+    const auto frame = Frame(0);
+    EXPECT_EQ(Luma(frame, 11, 5), 255) << c.rendered_outline << " " << c.refused_outline;
+    EXPECT_EQ(Luma(frame, 10, 5), c.beside_text) << c.rendered_outline << " " << c.refused_outline;
+  }
 }
 
 TEST_F(MarqueeOverlay, AnOlderVersionResetsTheClipButKeepsTransparencyAndSlope) {
