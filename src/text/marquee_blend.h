@@ -85,6 +85,9 @@ void BlendMarquee(std::uint8_t* frame, std::ptrdiff_t stride, const MarqueeMaskV
 inline constexpr std::uint8_t kMarqueeClassText = 1;
 inline constexpr std::uint8_t kMarqueeClassOutline = 2;
 
+// Each colour part is at most the colour times (256 - weight), rounded, >> 8, as the Make
+// functions give it: the SIMD kernels rely on a blended byte in the groups of eight never
+// passing 255.
 struct MarqueeLayerColors {
   MarqueeBlendColors text;       // the text colour and the box
   std::uint32_t outline_weight;  // a_t
