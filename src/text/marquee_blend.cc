@@ -55,6 +55,21 @@ void BlendPair(std::uint8_t* pair, const std::array<bool, 2>& text,
   pair[3] = static_cast<std::uint8_t>((v_out[0] + v_out[1] + 1) >> 1);
 }
 
+// The frame-level loop of both blends: each row of the area with its mask row.
+template <typename Kernel, typename Colors>
+void BlendRows(Kernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,
+               const MarqueeMaskView& mask, const MarqueeArea& area, const Colors& colors) {
+  // All but the last (width mod 8) pixels of a row are blended in groups of eight.
+  const int grouped_end = area.width - area.width % 8;
+  for (std::int32_t i = 0; i < area.height; ++i) {
+    std::uint8_t* frame_row = frame + (static_cast<std::ptrdiff_t>(area.target_y) + i) * stride +
+                              2 * static_cast<std::ptrdiff_t>(area.target_x);
+    const std::ptrdiff_t mask_row_index = mask.height - 1 - (area.source_y + i);
+    const std::uint8_t* class_row = mask.bytes + mask_row_index * mask.stride + area.source_x;
+    kernel(frame_row, class_row, area.width, grouped_end, colors);
+  }
+}
+
 }  // namespace
 
 MarqueeYuv MarqueeColorToYuv(std::uint32_t rgb) {
@@ -162,15 +177,7 @@ MarqueeRowKernel BestMarqueeRowKernel() {
 void BlendMarqueeWith(MarqueeRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,
                       const MarqueeMaskView& mask, const MarqueeArea& area,
                       const MarqueeBlendColors& colors) {
-  // All but the last (width mod 8) pixels of a row are blended in groups of eight.
-  const int grouped_end = area.width - area.width % 8;
-  for (std::int32_t i = 0; i < area.height; ++i) {
-    std::uint8_t* frame_row = frame + (static_cast<std::ptrdiff_t>(area.target_y) + i) * stride +
-                              2 * static_cast<std::ptrdiff_t>(area.target_x);
-    const std::ptrdiff_t mask_row_index = mask.height - 1 - (area.source_y + i);
-    const std::uint8_t* class_row = mask.bytes + mask_row_index * mask.stride + area.source_x;
-    kernel(frame_row, class_row, area.width, grouped_end, colors);
-  }
+  BlendRows(kernel, frame, stride, mask, area, colors);
 }
 
 void BlendMarquee(std::uint8_t* frame, std::ptrdiff_t stride, const MarqueeMaskView& mask,
@@ -193,14 +200,7 @@ MarqueeLayerRowKernel BestMarqueeLayerRowKernel() {
 void BlendMarqueeLayersWith(MarqueeLayerRowKernel kernel, std::uint8_t* frame,
                             std::ptrdiff_t stride, const MarqueeMaskView& classes,
                             const MarqueeArea& area, const MarqueeLayerColors& colors) {
-  const int grouped_end = area.width - area.width % 8;
-  for (std::int32_t i = 0; i < area.height; ++i) {
-    std::uint8_t* frame_row = frame + (static_cast<std::ptrdiff_t>(area.target_y) + i) * stride +
-                              2 * static_cast<std::ptrdiff_t>(area.target_x);
-    const std::ptrdiff_t row_index = classes.height - 1 - (area.source_y + i);
-    const std::uint8_t* class_row = classes.bytes + row_index * classes.stride + area.source_x;
-    kernel(frame_row, class_row, area.width, grouped_end, colors);
-  }
+  BlendRows(kernel, frame, stride, classes, area, colors);
 }
 
 void BlendMarqueeLayers(std::uint8_t* frame, std::ptrdiff_t stride, const MarqueeMaskView& classes,
