@@ -5,11 +5,25 @@
 #include <memory>
 
 #include "platform/host_drawing.h"
+#include "platform/posix/cairo_drawing_calls.h"
 #include "platform/posix/cairo_handles.h"
 
 namespace kelvo::platform {
+
+const CairoDrawingCalls& SystemCairoDrawingCalls() {
+  static constexpr CairoDrawingCalls kCalls = {cairo_image_surface_create};
+  return kCalls;
+}
+
 DrawingStatus CopyHostDrawing(KelvoDrawingContext context, std::int32_t width, std::int32_t height,
                               DrawingPixels* out) {
+  return CopyHostDrawingWith(SystemCairoDrawingCalls(), context, width, height, out);
+}
+
+// kNoBitmap: no image of width x height could be made (cairo is out of memory). kCopyFailed:
+// the host's target cannot be read, such as a surface the host has finished.
+DrawingStatus CopyHostDrawingWith(const CairoDrawingCalls& calls, cairo_t* context,
+                                  std::int32_t width, std::int32_t height, DrawingPixels* out) {
   if (context == nullptr) {
     return DrawingStatus::kNoContext;
   }
@@ -21,7 +35,7 @@ DrawingStatus CopyHostDrawing(KelvoDrawingContext context, std::int32_t width, s
     return DrawingStatus::kNoMemoryDc;
   }
   cairo_surface_t* target = cairo_get_target(host);
-  CairoSurface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  CairoSurface image(calls.create_image_surface(CAIRO_FORMAT_RGB24, width, height));
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
     return DrawingStatus::kNoBitmap;
   }

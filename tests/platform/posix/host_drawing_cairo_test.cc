@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/host_drawing.h"
+#include "platform/posix/cairo_drawing_calls.h"
 #include "platform/posix/cairo_handles.h"
 
 namespace kelvo::platform {
@@ -97,6 +98,29 @@ TEST(HostDrawingCairoTest, EachFailureHasItsOwnStatusAndLeavesTheOutput) {
     EXPECT_EQ(pixels.pixels, nullptr);
     EXPECT_EQ(pixels.width, 0);
   }
+}
+
+// cairo gives a surface in an error state when it has no memory for the image.
+cairo_surface_t* NoImage(cairo_format_t format, int /*width*/, int /*height*/) {
+  return cairo_image_surface_create(format, -1, -1);
+}
+
+TEST(HostDrawingCairoTest, AnImageThatCannotBeMadeOrATargetThatCannotBeReadFails) {
+  HostDrawing drawing;
+  DrawingPixels pixels;
+  EXPECT_EQ(CopyHostDrawingWith(CairoDrawingCalls{NoImage}, drawing.context.get(), 16, 8, &pixels),
+            DrawingStatus::kNoBitmap);
+  EXPECT_EQ(pixels.pixels, nullptr);
+  // A target the host has finished can no longer be read, though its context is still sound.
+  HostDrawing finished;
+  cairo_surface_finish(finished.target.get());
+  ASSERT_EQ(cairo_status(finished.context.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(CopyHostDrawing(finished.context.get(), 16, 8, &pixels), DrawingStatus::kCopyFailed);
+  EXPECT_EQ(pixels.pixels, nullptr);
+  EXPECT_EQ(pixels.width, 0);
+  // The same calls with cairo's own image make the copy.
+  EXPECT_EQ(CopyHostDrawingWith(SystemCairoDrawingCalls(), drawing.context.get(), 16, 8, &pixels),
+            DrawingStatus::kOk);
 }
 
 }  // namespace
