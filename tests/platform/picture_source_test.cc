@@ -29,12 +29,14 @@ constexpr int kBmp16Tolerance = 7;              // 5-bit green is widened from t
 constexpr double kQuarterMeanTolerance = 6;     // no prefilter when shrinking
 constexpr bool kEdgesPadded = false;            // edges blend with transparency beyond them
 constexpr bool kTransparentColourKept = false;  // transparent pixels come out black
+constexpr bool kIcoMaskedColourKept = false;    // pixels an icon's mask hides come out 0, 0, 0, 0
 #else
 constexpr bool kBmpAlphaMaskKept = true;
 constexpr int kBmp16Tolerance = 0;
 constexpr double kQuarterMeanTolerance = 2;
 constexpr bool kEdgesPadded = true;
 constexpr bool kTransparentColourKept = true;
+constexpr bool kIcoMaskedColourKept = true;
 #endif
 
 struct FormatCase {
@@ -48,13 +50,8 @@ struct FormatCase {
 
 TestPicture Same(const TestPicture& picture) { return picture; }
 
-// A GIF holds A 0 or 255; its transparent pixels' colour is not its own.
-TestPicture BinaryAlpha(const TestPicture& picture) {
-  TestPicture result = picture;
-  for (std::size_t i = 3; i < result.bgra.size(); i += 4) {
-    result.bgra[i] = result.bgra[i] < 128 ? 0 : 255;
-  }
-  return result;
+Bytes MaskedIco(const TestPicture& picture, unsigned bits, bool alpha_bytes) {
+  return kelvo_test::WriteIcoFile({kelvo_test::IcoBmpEntry(picture, bits, alpha_bytes)});
 }
 
 const std::vector<FormatCase>& FormatCases() {
@@ -74,7 +71,19 @@ const std::vector<FormatCase>& FormatCases() {
       {"tiff rgba", [](const TestPicture& p) { return kelvo_test::WriteTiff(p, true); }, true, Same,
        true},
       {"ico", kelvo_test::WriteIco, true, Same, true},
-      {"gif", kelvo_test::WriteGif, true, BinaryAlpha, false},
+      {"gif", kelvo_test::WriteGif, true, kelvo_test::BinaryAlpha, false},
+      // Icons: a BMP entry without alpha takes its AND mask, one with alpha or a PNG entry
+      // keeps its alpha whatever the mask says.
+      {"ico 24-bit with mask", [](const TestPicture& p) { return MaskedIco(p, 24, false); }, true,
+       kelvo_test::BinaryAlpha, kIcoMaskedColourKept},
+      {"ico 8-bit with mask", [](const TestPicture& p) { return MaskedIco(p, 8, false); }, true,
+       kelvo_test::BinaryAlpha, kIcoMaskedColourKept},
+      {"ico 32-bit, alpha 0, with mask",
+       [](const TestPicture& p) { return MaskedIco(p, 32, false); }, true, kelvo_test::BinaryAlpha,
+       kIcoMaskedColourKept},
+      {"ico png",
+       [](const TestPicture& p) { return kelvo_test::WriteIcoFile({kelvo_test::IcoPngEntry(p)}); },
+       true, Same, true},
   };
   return cases;
 }
@@ -134,6 +143,84 @@ TEST(PictureSourceTest, TruncatedFilesOfEveryFormatFailCleanly) {
       SCOPED_TRACE(keep);
       ExpectCleanFailure(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep)));
     }
+  }
+}
+
+void Set32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+// Icons whose directory or first entry says what is not there. Each either fails cleanly or,
+// where only the AND mask is missing, decodes opaque; nothing is read beyond the bytes.
+TEST(PictureSourceTest, IconsWithBrokenDirectoriesOrEntriesFailCleanly) {
+  const TestPicture picture = PatternPicture(kWidth, kHeight, true);
+  const Bytes good = MaskedIco(picture, 24, false);
+  const std::size_t image_size = good.size() - kelvo_test::kIcoFirstImage;
+  const std::size_t mask_size = static_cast<std::size_t>((kWidth + 31) / 32) * 4 * kHeight;
+  enum class Outcome { kFails, kOpaque };
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> change;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"reserved word not 0", [](Bytes& b) { b[0] = 1; }, Outcome::kFails},
+      {"type 3", [](Bytes& b) { b[2] = 3; }, Outcome::kFails},
+      {"no entries", [](Bytes& b) { b[4] = 0; }, Outcome::kFails},
+      {"entry offset past the end",
+       [](Bytes& b) {
+         Set32(b, kelvo_test::kIcoEntryOffsetField, static_cast<std::uint32_t>(b.size()));
+       },
+       Outcome::kFails},
+      {"entry offset near 4 GiB",
+       [](Bytes& b) { Set32(b, kelvo_test::kIcoEntryOffsetField, 0xFFFFFFF0U); }, Outcome::kFails},
+      {"entry size 0", [](Bytes& b) { Set32(b, kelvo_test::kIcoEntrySizeField, 0); },
+       Outcome::kFails},
+      {"entry size near 4 GiB",
+       [](Bytes& b) { Set32(b, kelvo_test::kIcoEntrySizeField, 0xFFFFFFF0U); }, Outcome::kFails},
+      {"entry cut inside the colour rows",
+       [&](Bytes& b) {
+         b.resize(b.size() - mask_size - 8);
+         Set32(b, kelvo_test::kIcoEntrySizeField,
+               static_cast<std::uint32_t>(image_size - mask_size - 8));
+       },
+       Outcome::kFails},
+      {"header size 0", [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage, 0); }, Outcome::kFails},
+      {"width 0", [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage + 4, 0); }, Outcome::kFails},
+      {"height 0", [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage + 8, 0); }, Outcome::kFails},
+      {"width near 2^31", [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage + 4, 0x7FFFFFF0U); },
+       Outcome::kFails},
+      {"colour table of 2^31 entries",
+       [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage + 32, 0x80000000U); }, Outcome::kFails},
+      {"no mask in the entry",
+       [&](Bytes& b) {
+         b.resize(b.size() - mask_size);
+         Set32(b, kelvo_test::kIcoEntrySizeField,
+               static_cast<std::uint32_t>(image_size - mask_size));
+       },
+       Outcome::kOpaque},
+      {"mask cut short",
+       [&](Bytes& b) {
+         b.resize(b.size() - 4);
+         Set32(b, kelvo_test::kIcoEntrySizeField, static_cast<std::uint32_t>(image_size - 4));
+       },
+       Outcome::kOpaque},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bytes = good;
+    c.change(bytes);
+    if (c.outcome == Outcome::kFails) {
+      ExpectCleanFailure(bytes);
+      continue;
+    }
+    PictureSource source;
+    ASSERT_EQ(source.OpenBytes(bytes.data(), bytes.size()), PictureStatus::kOk);
+    PicturePixels pixels;
+    ASSERT_EQ(source.CopyPixels(&pixels), PictureStatus::kOk);
+    EXPECT_EQ(PictureMismatch(pixels, kelvo_test::WithoutAlpha(picture), 0), "");
   }
 }
 

@@ -324,37 +324,83 @@ Bytes WriteTiff(const TestPicture& picture, bool with_alpha) {
   return out;
 }
 
-Bytes WriteIco(const TestPicture& picture) {
+IcoImage IcoBmpEntry(const TestPicture& picture, unsigned bits, bool alpha_bytes) {
+  const std::vector<std::uint32_t> palette =
+      bits == 8 ? Palette(picture) : std::vector<std::uint32_t>();
   Bytes image;
   Put32(image, 40);
   Put32(image, static_cast<std::uint32_t>(picture.width));
   Put32(image, static_cast<std::uint32_t>(picture.height * 2));  // colour rows and mask rows
   Put16(image, 1);
-  Put16(image, 32);
-  for (int i = 0; i < 6; ++i) {
+  Put16(image, bits);
+  Put32(image, 0);  // BI_RGB
+  for (int i = 0; i < 3; ++i) {
     Put32(image, 0);
   }
+  Put32(image, static_cast<std::uint32_t>(palette.size()));
+  Put32(image, 0);
+  for (const std::uint32_t colour : palette) {
+    Put32(image, colour);
+  }
   for (int y = picture.height - 1; y >= 0; --y) {
+    const std::size_t start = image.size();
     for (int x = 0; x < picture.width; ++x) {
-      image.insert(image.end(), picture.Pixel(x, y), picture.Pixel(x, y) + 4);
+      const std::uint8_t* pixel = picture.Pixel(x, y);
+      if (bits == 8) {
+        image.push_back(PaletteIndex(palette, Colour(pixel)));
+      } else {
+        image.insert(image.end(), pixel, pixel + 3);
+        if (bits == 32) {
+          image.push_back(alpha_bytes ? pixel[3] : 0);
+        }
+      }
+    }
+    while ((image.size() - start) % 4 != 0) {
+      image.push_back(0);
     }
   }
   const std::size_t mask_row = static_cast<std::size_t>((picture.width + 31) / 32) * 4;
-  image.insert(image.end(), mask_row * picture.height, 0);
+  for (int y = picture.height - 1; y >= 0; --y) {
+    Bytes row(mask_row, 0);
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.Pixel(x, y)[3] < 128) {
+        row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80U >> (x % 8)));
+      }
+    }
+    image.insert(image.end(), row.begin(), row.end());
+  }
+  return {picture.width, picture.height, bits, std::move(image)};
+}
+
+IcoImage IcoPngEntry(const TestPicture& picture) {
+  return {picture.width, picture.height, 32, WritePng(picture, true)};
+}
+
+Bytes WriteIcoFile(const std::vector<IcoImage>& entries) {
   Bytes out;
   Put16(out, 0);
   Put16(out, 1);  // icon
-  Put16(out, 1);  // one image
-  out.push_back(static_cast<std::uint8_t>(picture.width));
-  out.push_back(static_cast<std::uint8_t>(picture.height));
-  out.push_back(0);
-  out.push_back(0);
-  Put16(out, 1);
-  Put16(out, 32);
-  Put32(out, static_cast<std::uint32_t>(image.size()));
-  Put32(out, 22);
-  out.insert(out.end(), image.begin(), image.end());
+  Put16(out, static_cast<unsigned>(entries.size()));
+  std::size_t offset = 6 + entries.size() * 16;
+  for (const IcoImage& entry : entries) {
+    out.push_back(static_cast<std::uint8_t>(entry.width));  // 256 is written as 0
+    out.push_back(static_cast<std::uint8_t>(entry.height));
+    out.push_back(0);
+    out.push_back(0);
+    Put16(out, 1);
+    Put16(out, entry.bits);
+    Put32(out, static_cast<std::uint32_t>(entry.bytes.size()));
+    Put32(out, static_cast<std::uint32_t>(offset));
+    offset += entry.bytes.size();
+  }
+  for (const IcoImage& entry : entries) {
+    out.insert(out.end(), entry.bytes.begin(), entry.bytes.end());
+  }
   return out;
+}
+
+Bytes WriteIco(const TestPicture& picture) {
+  return WriteIcoFile({IcoBmpEntry(picture, 32, true)});
 }
 
 Bytes WriteGif(const TestPicture& picture) {
@@ -414,6 +460,14 @@ TestPicture WithoutAlpha(const TestPicture& picture) {
   TestPicture result = picture;
   for (std::size_t i = 3; i < result.bgra.size(); i += 4) {
     result.bgra[i] = 255;
+  }
+  return result;
+}
+
+TestPicture BinaryAlpha(const TestPicture& picture) {
+  TestPicture result = picture;
+  for (std::size_t i = 3; i < result.bgra.size(); i += 4) {
+    result.bgra[i] = result.bgra[i] < 128 ? 0 : 255;
   }
   return result;
 }

@@ -14,6 +14,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/posix/ico_and_mask.h"
+
 namespace kelvo::platform {
 namespace {
 
@@ -385,6 +387,10 @@ PictureStatus DecodePictureWithFfmpeg(const std::uint8_t* data, std::size_t size
   const PictureStatus converted = ConvertFrame(frame.get(), &pixels);
   if (converted != PictureStatus::kOk) {
     return converted;
+  }
+  IcoAndMask mask;
+  if (std::string_view(picture_format->name) == "ico" && FindIcoAndMask(data, size, &mask)) {
+    ApplyIcoAndMask(mask, &pixels);
   }
   if (IsBmpWithoutAlphaMask(data, size)) {
     const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;

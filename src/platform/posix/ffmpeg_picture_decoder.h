@@ -10,7 +10,8 @@
 namespace kelvo::platform {
 
 // Decodes the first picture of a BMP, PNG, JPEG, GIF, TIFF, WebP or ICO file into straight
-// BGRA (A = 255 without alpha; a 32-bit BMP without an alpha mask has no alpha). FFmpeg reads
+// BGRA (A = 255 without alpha; a 32-bit BMP without an alpha mask has no alpha; an icon entry
+// without alpha takes its AND mask as Windows does, see ico_and_mask.h). FFmpeg reads
 // only the given bytes: it opens no file, URL or protocol, and only picture demuxers are used.
 PictureStatus DecodePictureWithFfmpeg(const std::uint8_t* data, std::size_t size,
                                       PicturePixels* out);
