@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
       {"tiff", kelvo_test::WriteTiff(opaque, false)},
       {"tiff-alpha", kelvo_test::WriteTiff(alpha, true)},
       {"ico", kelvo_test::WriteIco(alpha)},
+      {"ico-24-mask", kelvo_test::WriteIcoFile({kelvo_test::IcoBmpEntry(alpha, 24, false)})},
+      {"ico-32-mask", kelvo_test::WriteIcoFile({kelvo_test::IcoBmpEntry(alpha, 32, false)})},
+      {"ico-8-mask-and-png", kelvo_test::WriteIcoFile({kelvo_test::IcoBmpEntry(alpha, 8, false),
+                                                       kelvo_test::IcoPngEntry(alpha)})},
       {"gif", kelvo_test::WriteGif(alpha)},
   };
   for (std::size_t i = 0; i < seeds.size(); ++i) {

@@ -30,6 +30,7 @@ constexpr double kQuarterMeanTolerance = 6;     // no prefilter when shrinking
 constexpr bool kEdgesPadded = false;            // edges blend with transparency beyond them
 constexpr bool kTransparentColourKept = false;  // transparent pixels come out black
 constexpr bool kIcoMaskedColourKept = false;    // pixels an icon's mask hides come out 0, 0, 0, 0
+constexpr bool kWineIcoDecoder = true;
 #else
 constexpr bool kBmpAlphaMaskKept = true;
 constexpr int kBmp16Tolerance = 0;
@@ -37,6 +38,7 @@ constexpr double kQuarterMeanTolerance = 2;
 constexpr bool kEdgesPadded = true;
 constexpr bool kTransparentColourKept = true;
 constexpr bool kIcoMaskedColourKept = true;
+constexpr bool kWineIcoDecoder = false;
 #endif
 
 struct FormatCase {
@@ -153,22 +155,26 @@ void Set32(Bytes& bytes, std::size_t at, std::uint32_t value) {
 }
 
 // Icons whose directory or first entry says what is not there. Each either fails cleanly or,
-// where only the AND mask is missing, decodes opaque; nothing is read beyond the bytes.
+// where only the AND mask is missing, decodes opaque; nothing is read beyond the bytes. Wine's
+// icon decoder is more lenient in three cases: it reads the first entry of a directory that
+// counts none, cuts an entry's size down to the bytes there are, and ignores the colour-table
+// count of a 24-bit entry; those icons decode there, masked.
 TEST(PictureSourceTest, IconsWithBrokenDirectoriesOrEntriesFailCleanly) {
   const TestPicture picture = PatternPicture(kWidth, kHeight, true);
   const Bytes good = MaskedIco(picture, 24, false);
   const std::size_t image_size = good.size() - kelvo_test::kIcoFirstImage;
   const std::size_t mask_size = static_cast<std::size_t>((kWidth + 31) / 32) * 4 * kHeight;
-  enum class Outcome { kFails, kOpaque };
+  enum class Outcome { kFails, kOpaque, kMasked };
   struct Case {
     const char* what;
     std::function<void(Bytes&)> change;
     Outcome outcome;
+    Outcome under_wine = outcome;
   };
   const Case cases[] = {
       {"reserved word not 0", [](Bytes& b) { b[0] = 1; }, Outcome::kFails},
       {"type 3", [](Bytes& b) { b[2] = 3; }, Outcome::kFails},
-      {"no entries", [](Bytes& b) { b[4] = 0; }, Outcome::kFails},
+      {"no entries", [](Bytes& b) { b[4] = 0; }, Outcome::kFails, Outcome::kMasked},
       {"entry offset past the end",
        [](Bytes& b) {
          Set32(b, kelvo_test::kIcoEntryOffsetField, static_cast<std::uint32_t>(b.size()));
@@ -179,7 +185,8 @@ TEST(PictureSourceTest, IconsWithBrokenDirectoriesOrEntriesFailCleanly) {
       {"entry size 0", [](Bytes& b) { Set32(b, kelvo_test::kIcoEntrySizeField, 0); },
        Outcome::kFails},
       {"entry size near 4 GiB",
-       [](Bytes& b) { Set32(b, kelvo_test::kIcoEntrySizeField, 0xFFFFFFF0U); }, Outcome::kFails},
+       [](Bytes& b) { Set32(b, kelvo_test::kIcoEntrySizeField, 0xFFFFFFF0U); }, Outcome::kFails,
+       Outcome::kMasked},
       {"entry cut inside the colour rows",
        [&](Bytes& b) {
          b.resize(b.size() - mask_size - 8);
@@ -193,7 +200,8 @@ TEST(PictureSourceTest, IconsWithBrokenDirectoriesOrEntriesFailCleanly) {
       {"width near 2^31", [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage + 4, 0x7FFFFFF0U); },
        Outcome::kFails},
       {"colour table of 2^31 entries",
-       [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage + 32, 0x80000000U); }, Outcome::kFails},
+       [](Bytes& b) { Set32(b, kelvo_test::kIcoFirstImage + 32, 0x80000000U); }, Outcome::kFails,
+       Outcome::kMasked},
       {"no mask in the entry",
        [&](Bytes& b) {
          b.resize(b.size() - mask_size);
@@ -212,7 +220,8 @@ TEST(PictureSourceTest, IconsWithBrokenDirectoriesOrEntriesFailCleanly) {
     SCOPED_TRACE(c.what);
     Bytes bytes = good;
     c.change(bytes);
-    if (c.outcome == Outcome::kFails) {
+    const Outcome outcome = kWineIcoDecoder ? c.under_wine : c.outcome;
+    if (outcome == Outcome::kFails) {
       ExpectCleanFailure(bytes);
       continue;
     }
@@ -220,7 +229,9 @@ TEST(PictureSourceTest, IconsWithBrokenDirectoriesOrEntriesFailCleanly) {
     ASSERT_EQ(source.OpenBytes(bytes.data(), bytes.size()), PictureStatus::kOk);
     PicturePixels pixels;
     ASSERT_EQ(source.CopyPixels(&pixels), PictureStatus::kOk);
-    EXPECT_EQ(PictureMismatch(pixels, kelvo_test::WithoutAlpha(picture), 0), "");
+    const TestPicture expected = outcome == Outcome::kOpaque ? kelvo_test::WithoutAlpha(picture)
+                                                             : kelvo_test::BinaryAlpha(picture);
+    EXPECT_EQ(PictureMismatch(pixels, expected, 0, kIcoMaskedColourKept), "");
   }
 }
 
