@@ -32,8 +32,8 @@ void EncodeAndWrite(AVFormatContext* container, AVCodecContext* encoder, AVStrea
   }
 }
 
-// A picture with detail everywhere that moves with the frame number, made in 8-bit 4:4:4 and
-// converted to the described format.
+// A picture with detail everywhere that moves with the frame number (or the described flat
+// quadrants), made in 8-bit 4:4:4 and converted to the described format.
 FramePointer MakePicture(const VideoDescription& video, int number, SwsContext* scaler) {
   const FramePointer source = AllocateFrame();
   source->format = AV_PIX_FMT_YUV444P;
@@ -42,6 +42,14 @@ FramePointer MakePicture(const VideoDescription& video, int number, SwsContext* 
   EXPECT_GE(av_frame_get_buffer(source.get(), 0), 0);
   for (int y = 0; y < video.height; ++y) {
     for (int x = 0; x < video.width; ++x) {
+      if (video.quadrants.size() == 4) {
+        const auto& colour =
+            video.quadrants[(y >= video.height / 2 ? 2 : 0) + (x >= video.width / 2 ? 1 : 0)];
+        for (int plane = 0; plane < 3; ++plane) {
+          source->data[plane][y * source->linesize[plane] + x] = colour[plane];
+        }
+        continue;
+      }
       const auto seed = static_cast<unsigned>(x * 7 + y * 13 + number * 5);
       source->data[0][y * source->linesize[0] + x] =
           static_cast<std::uint8_t>(32 + (seed * 2654435761U >> 25) % 192);

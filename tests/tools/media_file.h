@@ -3,6 +3,7 @@
 #ifndef KELVO_TESTS_TOOLS_MEDIA_FILE_H_
 #define KELVO_TESTS_TOOLS_MEDIA_FILE_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ struct VideoDescription {
   AVRational frame_rate{25, 1};
   VideoTags tags;
   std::optional<double> rotation;  // degrees, as a display matrix on the stream
+  // When four are given: Y, U, V of flat quadrants (top-left, top-right, bottom-left,
+  // bottom-right) in every frame, instead of the moving detail.
+  std::vector<std::array<std::uint8_t, 3>> quadrants;
 };
 
 // Mono 16-bit PCM audio; no audio stream when samples is 0.
