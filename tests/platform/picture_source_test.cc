@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "support/encoded_pictures.h"
 #include "support/picture_compare.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
@@ -31,6 +32,7 @@ constexpr bool kEdgesPadded = false;            // edges blend with transparency
 constexpr bool kTransparentColourKept = false;  // transparent pixels come out black
 constexpr bool kIcoMaskedColourKept = false;    // pixels an icon's mask hides come out 0, 0, 0, 0
 constexpr bool kWineIcoDecoder = true;
+constexpr bool kWebpDecoded = false;  // GDI+ has no WebP decoder
 #else
 constexpr bool kBmpAlphaMaskKept = true;
 constexpr int kBmp16Tolerance = 0;
@@ -39,6 +41,7 @@ constexpr bool kEdgesPadded = true;
 constexpr bool kTransparentColourKept = true;
 constexpr bool kIcoMaskedColourKept = true;
 constexpr bool kWineIcoDecoder = false;
+constexpr bool kWebpDecoded = true;
 #endif
 
 struct FormatCase {
@@ -94,6 +97,20 @@ const std::vector<FormatCase>& FormatCases() {
 constexpr int kWidth = 13;
 constexpr int kHeight = 7;
 
+// Whatever goes wrong, the load fails, nothing is open and the output is untouched.
+void ExpectCleanFailure(const Bytes& bytes) {
+  PictureSource source;
+  const PictureStatus status = source.OpenBytes(bytes.data(), bytes.size());
+  EXPECT_NE(status, PictureStatus::kOk);
+  EXPECT_NE(status, PictureStatus::kNoMemory);
+  EXPECT_EQ(source.width(), 0);
+  EXPECT_EQ(source.height(), 0);
+  PicturePixels pixels;
+  EXPECT_EQ(source.CopyPixels(&pixels), PictureStatus::kBadRequest);
+  EXPECT_EQ(source.Scale({0, 0, 1, 1}, 1, 1, &pixels), PictureStatus::kBadRequest);
+  EXPECT_EQ(pixels.pixels, nullptr);
+}
+
 TEST(PictureSourceTest, EveryFormatDecodesToItsPixelsFromBytesAndFromAFile) {
   kelvo_test::TempFolder folder;
   for (const FormatCase& format : FormatCases()) {
@@ -121,18 +138,42 @@ TEST(PictureSourceTest, EveryFormatDecodesToItsPixelsFromBytesAndFromAFile) {
   }
 }
 
-// Whatever goes wrong, the load fails, nothing is open and the output is untouched.
-void ExpectCleanFailure(const Bytes& bytes) {
-  PictureSource source;
-  const PictureStatus status = source.OpenBytes(bytes.data(), bytes.size());
-  EXPECT_NE(status, PictureStatus::kOk);
-  EXPECT_NE(status, PictureStatus::kNoMemory);
-  EXPECT_EQ(source.width(), 0);
-  EXPECT_EQ(source.height(), 0);
-  PicturePixels pixels;
-  EXPECT_EQ(source.CopyPixels(&pixels), PictureStatus::kBadRequest);
-  EXPECT_EQ(source.Scale({0, 0, 1, 1}, 1, 1, &pixels), PictureStatus::kBadRequest);
-  EXPECT_EQ(pixels.pixels, nullptr);
+// JPEG and WebP files as FFmpeg's encoders wrote them. GDI+ decodes JPEG, but has no WebP
+// decoder (its built-in decoders are BMP, GIF, JPEG, PNG, TIFF, ICO, EMF and WMF), so on
+// Windows a WebP file fails like any file of a format it does not know: the load fails (the
+// image overlay's E_FAIL), nothing is open and the file is not held.
+TEST(PictureSourceTest, JpegDecodesEverywhereAndWebpWhereThePlatformHasADecoder) {
+  kelvo_test::TempFolder folder;
+  for (const kelvo_test::EncodedPicture& encoded : kelvo_test::EncodedPictures()) {
+    SCOPED_TRACE(encoded.name);
+    const Bytes bytes = kelvo_test::EncodedPictureBytes(encoded.name);
+    ASSERT_FALSE(bytes.empty());
+    const auto file = folder.Write("encoded", bytes);
+    const auto name = kelvo_test::WideName(file);
+    if (encoded.format == kelvo_test::EncodedFormat::kWebp && !kWebpDecoded) {
+      ExpectCleanFailure(bytes);
+      PictureSource from_file;
+      EXPECT_EQ(from_file.OpenFile(name.c_str()), PictureStatus::kCannotDecode);
+      EXPECT_EQ(from_file.width(), 0);
+    } else {
+      for (const bool through_file : {false, true}) {
+        PictureSource source;
+        ASSERT_EQ(through_file ? source.OpenFile(name.c_str())
+                               : source.OpenBytes(bytes.data(), bytes.size()),
+                  PictureStatus::kOk);
+        PicturePixels pixels;
+        ASSERT_EQ(source.CopyPixels(&pixels), PictureStatus::kOk);
+        EXPECT_EQ(PictureMismatch(pixels, encoded.picture, encoded.tolerance,
+                                  encoded.colour_of_transparent),
+                  "");
+      }
+      // A cut file is no picture.
+      ExpectCleanFailure(
+          Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+    }
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::remove(file, error)) << error.message();
+  }
 }
 
 TEST(PictureSourceTest, TruncatedFilesOfEveryFormatFailCleanly) {
