@@ -86,6 +86,12 @@ const std::vector<FormatCase>& FormatCases() {
       {"ico 32-bit, alpha 0, with mask",
        [](const TestPicture& p) { return MaskedIco(p, 32, false); }, true, kelvo_test::BinaryAlpha,
        kIcoMaskedColourKept},
+      {"ico of two entries: the first one",
+       [](const TestPicture& p) {
+         return kelvo_test::WriteIcoFile({kelvo_test::IcoBmpEntry(p, 24, false),
+                                          kelvo_test::IcoPngEntry(PatternPicture(16, 16, true))});
+       },
+       true, kelvo_test::BinaryAlpha, kIcoMaskedColourKept},
       {"ico png",
        [](const TestPicture& p) { return kelvo_test::WriteIcoFile({kelvo_test::IcoPngEntry(p)}); },
        true, Same, true},

@@ -55,6 +55,9 @@ bool FindIcoAndMask(const std::uint8_t* data, std::size_t size, IcoAndMask* mask
     return false;
   }
   const std::int32_t height = double_height / 2;
+  if (height > kMaxPictureSide) {
+    return false;
+  }
   if (bit_count != 1 && bit_count != 4 && bit_count != 8 && bit_count != 16 && bit_count != 24 &&
       bit_count != 32) {
     return false;
@@ -67,7 +70,7 @@ bool FindIcoAndMask(const std::uint8_t* data, std::size_t size, IcoAndMask* mask
   if (colours > 256) {
     return false;
   }
-  // Sides below 2^15 and at most 32 bits a pixel keep every product below 2^41.
+  // Sides below 2^15 and at most 32 bits a pixel keep every sum and product below 2^34.
   const std::uint64_t colour_row = (static_cast<std::uint64_t>(width) * bit_count + 31) / 32 * 4;
   const std::uint64_t mask_row = (static_cast<std::uint64_t>(width) + 31) / 32 * 4;
   const std::uint64_t colour_start = kInfoHeaderBytes + colours * 4;
