@@ -59,19 +59,20 @@ inline __m128i BlendWords(__m128i frame, const WordColour& colour) {
   return _mm_add_epi16(_mm_or_si128(luma, chroma), colour.add);
 }
 
-// Per byte of 8 pixels (16 frame bytes) where the pixels are set in the 8-byte mask pixels:
-// luma bytes take set_result where their own pixel is set, chroma bytes the rounded mean of
-// the pair's two pixels' picks.
+// when_set where the 8-byte pixel mask is set, otherwise elsewhere, over the 16 frame bytes;
+// a pair's chroma bytes take the rounded mean of its two pixels' picks. Two byte masks do it:
+// in each pair (bytes Y0 U Y1 V) both take each luma byte's own pixel, and for the chroma
+// bytes the first takes the pair's first pixel, the second its second.
 inline __m128i Mix(__m128i pixels, __m128i when_set, __m128i otherwise) {
-  const __m128i own = _mm_unpacklo_epi8(pixels, pixels);
-  const __m128i first = _mm_shufflehi_epi16(_mm_shufflelo_epi16(own, _MM_SHUFFLE(2, 2, 0, 0)),
-                                            _MM_SHUFFLE(2, 2, 0, 0));
-  const __m128i second = _mm_shufflehi_epi16(_mm_shufflelo_epi16(own, _MM_SHUFFLE(3, 3, 1, 1)),
-                                             _MM_SHUFFLE(3, 3, 1, 1));
-  const __m128i luma = Select(own, when_set, otherwise);
-  const __m128i chroma =
-      _mm_avg_epu8(Select(first, when_set, otherwise), Select(second, when_set, otherwise));
-  return Select(_mm_set1_epi16(0x00FF), luma, chroma);
+  const __m128i own = _mm_unpacklo_epi8(pixels, pixels);  // per pair: m0 m0 m1 m1
+  const __m128i first = _mm_or_si128(_mm_and_si128(own, _mm_set1_epi32(0x00FFFFFF)),
+                                     _mm_slli_epi32(own, 24));  // m0 m0 m1 m0
+  const __m128i second = _mm_or_si128(
+      _mm_srli_epi32(own, 8),
+      _mm_and_si128(own, _mm_set1_epi32(static_cast<int>(0xFF000000u))));  // m0 m1 m1 m1
+  const __m128i difference = _mm_xor_si128(when_set, otherwise);
+  return _mm_avg_epu8(_mm_xor_si128(otherwise, _mm_and_si128(difference, first)),
+                      _mm_xor_si128(otherwise, _mm_and_si128(difference, second)));
 }
 
 }  // namespace
