@@ -29,12 +29,23 @@ inline Colour MakeColour(std::uint32_t weight, const MarqueeYuv& c) {
               static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(odd)) << 16))};
 }
 
-// ((x * weight) >> 8) + add for the 32 bytes: the luma byte shifted up and taken from the high
-// half of the product, the chroma byte's product masked to its own byte.
-inline __m256i Blend(__m256i frame, const Colour& colour) {
-  const __m256i luma = _mm256_mulhi_epu16(_mm256_slli_epi16(frame, 8), colour.weight);
-  const __m256i chroma = _mm256_and_si256(
-      _mm256_mullo_epi16(_mm256_srli_epi16(frame, 8), colour.weight), _mm256_set1_epi16(-256));
+// The frame's words with the luma byte moved up and the chroma byte moved down, shared by the
+// blends of one group.
+struct Shifted {
+  __m256i luma_high;
+  __m256i chroma_low;
+};
+
+inline Shifted Shift(__m256i frame) {
+  return {_mm256_slli_epi16(frame, 8), _mm256_srli_epi16(frame, 8)};
+}
+
+// ((x * weight) >> 8) + add for the 32 bytes: the luma byte's product taken from the high half,
+// the chroma byte's masked to its own byte.
+inline __m256i Blend(const Shifted& frame, const Colour& colour) {
+  const __m256i luma = _mm256_mulhi_epu16(frame.luma_high, colour.weight);
+  const __m256i chroma = _mm256_and_si256(_mm256_mullo_epi16(frame.chroma_low, colour.weight),
+                                          _mm256_set1_epi16(-256));
   return _mm256_add_epi16(_mm256_or_si256(luma, chroma), colour.add);
 }
 
@@ -84,17 +95,19 @@ void MarqueeLayerRowAvx2(std::uint8_t* frame_row, const std::uint8_t* class_row,
     if (_mm_movemask_epi8(_mm_or_si128(text_pixels, outline_pixels)) == 0) {
       // Box only, or untouched video.
       if (has_box) {
-        _mm256_storeu_si256(p, Blend(_mm256_loadu_si256(p), box));
+        _mm256_storeu_si256(p, Blend(Shift(_mm256_loadu_si256(p)), box));
       }
       continue;
     }
     const __m256i frame = _mm256_loadu_si256(p);
+    const Shifted shifted = Shift(frame);
     // The text pass: text pixels take the text colour, the others the box (or keep the video).
-    const __m256i as_box = has_box ? Blend(frame, box) : frame;
-    __m256i result = Mix(text_pixels, Blend(frame, text), as_box, first_picks, second_picks);
+    const __m256i as_box = has_box ? Blend(shifted, box) : frame;
+    __m256i result = Mix(text_pixels, Blend(shifted, text), as_box, first_picks, second_picks);
     // The outline pass over the text pass's result, without a box.
     if (_mm_movemask_epi8(outline_pixels) != 0) {
-      result = Mix(outline_pixels, Blend(result, outline), result, first_picks, second_picks);
+      result =
+          Mix(outline_pixels, Blend(Shift(result), outline), result, first_picks, second_picks);
     }
     _mm256_storeu_si256(p, result);
   }
