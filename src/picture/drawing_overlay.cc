@@ -243,7 +243,7 @@ void CKelvoOverlayDC::FillDrawingSurface() {
     return;
   }
   platform::LockedSurface locked;
-  if (!platform::LockSurface(surface_.get(), &locked)) {
+  if (!platform::LockSurfaceRows(surface_.get(), layer_.width(), &locked)) {
     return;
   }
   const std::size_t row_bytes = static_cast<std::size_t>(layer_.width()) * 4;

@@ -315,7 +315,7 @@ void CKelvoOverlayImage::FillPictureSurface() {
     return;
   }
   platform::LockedSurface locked;
-  if (!platform::LockSurface(surface_.get(), &locked)) {
+  if (!platform::LockSurfaceRows(surface_.get(), pixels_.width, &locked)) {
     return;
   }
   const std::int32_t opacity = 100 - transparency_;

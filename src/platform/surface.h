@@ -27,6 +27,19 @@ KelvoSurface* CreateArgbSurface(KelvoHdDevice* device, std::int32_t width, std::
 // Locks the whole surface (D3DLOCK_NOSYSLOCK). False when the lock fails.
 bool LockSurface(KelvoSurface* surface, LockedSurface* locked);
 void UnlockSurface(KelvoSurface* surface);
+// LockSurface for writing rows of width 32-bit pixels. A pitch shorter than such a row would
+// make the rows overlap and the last one run past the surface: such a surface is unlocked
+// again and false returned, as when the lock fails.
+inline bool LockSurfaceRows(KelvoSurface* surface, std::int32_t width, LockedSurface* locked) {
+  if (!LockSurface(surface, locked)) {
+    return false;
+  }
+  if (locked->pitch < 4 * static_cast<std::int64_t>(width)) {
+    UnlockSurface(surface);
+    return false;
+  }
+  return true;
+}
 // Drops one reference; null is ignored.
 void ReleaseSurface(KelvoSurface* surface);
 // Fills the whole surface with transparent black. False when either is null or the fill fails.

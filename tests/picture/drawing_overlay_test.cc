@@ -263,6 +263,23 @@ TEST_F(DrawingOverlayTest, SurfaceMirrorsTheComposition) {
   EXPECT_EQ(surface.Pixel(20, 0), 0xFFFF00FFu);
 }
 
+// A device whose rows are shorter than the frame's: the surface is left as it was, as when
+// the lock fails, and the drawing still reaches the frame.
+TEST_F(DrawingOverlayTest, ASurfaceWithRowsShorterThanTheFrameIsNotWritten) {
+  device_.row_padding = -4;
+  DeviceRecord record = device_.record();
+  ASSERT_EQ(overlay_->SetParam(PARAM_DEVICE, &record), 0);
+  ASSERT_EQ(device_.surfaces().size(), 1u);
+  const kelvo_test::RecordedSurface& surface = *device_.surfaces()[0];
+  const std::vector<std::uint8_t> cleared = surface.pixels;
+  TestDrawingContext drawing(8, 2);
+  drawing.FillRect(0, 0, 8, 2, kRed);
+  ASSERT_EQ(Draw(Content(&drawing, 8, 2, 0, 0, 0)), 0);
+  EXPECT_EQ(surface.locks, surface.unlocks);
+  EXPECT_EQ(surface.pixels, cleared);
+  EXPECT_EQ(ReadBounds().visible, 1);
+}
+
 TEST_F(DrawingOverlayTest, FrameSizeChangeEmptiesAndMakesANewSurface) {
   DeviceRecord record = device_.record();
   ASSERT_EQ(overlay_->SetParam(PARAM_DEVICE, &record), 0);

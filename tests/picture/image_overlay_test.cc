@@ -423,6 +423,22 @@ TEST_F(ImageOverlayTest, SurfaceHoldsTheStraightPictureWithTheTransparencyOfTheL
   EXPECT_EQ(device_.live_surfaces(), 0);
 }
 
+// A device whose rows are shorter than the picture's: nothing is copied, as when the lock
+// fails, and the frame path works.
+TEST_F(ImageOverlayTest, ASurfaceWithRowsShorterThanThePictureIsNotWritten) {
+  device_.row_padding = -4;
+  DeviceRecord record = device_.record();
+  ASSERT_EQ(overlay_->SetParam(PARAM_DEVICE, &record), 0);
+  Show(SolidPicture(8, 4, 0, 0, 255, 255));
+  ASSERT_EQ(device_.surfaces().size(), 1u);
+  const kelvo_test::RecordedSurface& surface = *device_.surfaces()[0];
+  EXPECT_EQ(surface.locks, surface.unlocks);
+  EXPECT_EQ(surface.pixels, std::vector<std::uint8_t>(surface.pixels.size(), 0xCD));
+  Frame frame(16);
+  Process(frame);
+  EXPECT_EQ(*frame.Pixel(2, 2), 76);
+}
+
 TEST_F(ImageOverlayTest, FailedSurfaceLeavesTheFramePathWorking) {
   device_.fail_create = true;
   DeviceRecord record = device_.record();

@@ -38,9 +38,12 @@ class SurfaceCalls {
     record->pool = pool;
     record->usage = usage;
     record->type = type;
-    record->pitch = static_cast<std::int32_t>(4 * width + 12);
-    // Unwritten surface memory is not cleared: a fill the library forgets shows as 0xCD.
-    record->pixels.assign(static_cast<std::size_t>(record->pitch) * height, 0xCD);
+    record->pitch = static_cast<std::int32_t>(4 * width) + owner_->row_padding;
+    // Unwritten surface memory is not cleared: a fill the library forgets shows as 0xCD. Rows
+    // of whole pixels fit even at a short pitch, so that a writer that ignores it is caught by
+    // what it wrote rather than by what it overran.
+    record->pixels.assign(
+        static_cast<std::size_t>(std::max<std::int64_t>(record->pitch, 4 * width)) * height, 0xCD);
     record->references = 1;
     records_.push_back(std::move(record));
     return records_.back().get();

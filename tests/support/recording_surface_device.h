@@ -49,6 +49,9 @@ class RecordingSurfaceDevice {
   bool fail_create = false;
   bool fail_lock = false;
   bool fail_fill = false;
+  // Bytes each new surface's rows hold beyond their pixels; a negative value gives a pitch
+  // shorter than a row of pixels, as a faulty device might.
+  std::int32_t row_padding = 12;
 
   // Every surface made so far, oldest first (also those released since).
   [[nodiscard]] const std::vector<std::unique_ptr<RecordedSurface>>& surfaces() const;
