@@ -50,14 +50,9 @@ void FillSurface(const DeviceRecord& device, const TextMask& mask, std::uint32_t
   if (made == nullptr) {
     return;
   }
+  // A surface that cannot be locked, or whose rows are too short for the mask's, is not used.
   platform::LockedSurface locked;
-  if (!platform::LockSurface(made, &locked)) {
-    platform::ReleaseSurface(made);
-    return;
-  }
-  // A pitch too short for a row would make the rows overlap: the surface is not used.
-  if (locked.bits == nullptr || locked.pitch < 4 * static_cast<std::int64_t>(mask.width)) {
-    platform::UnlockSurface(made);
+  if (!platform::LockSurfaceRows(made, mask.width, &locked)) {
     platform::ReleaseSurface(made);
     return;
   }

@@ -74,6 +74,11 @@ TEST_F(TextSurfaceFillTest, WithoutASurfaceNothingIsHeldAndTheRenderingStillSucc
   EXPECT_EQ(nullptr, raster_.surface());
   EXPECT_EQ(0, device_.live_surfaces());
   device_.fail_lock = false;
+  device_.row_padding = -4;  // rows shorter than the mask's
+  EXPECT_EQ(RenderStatus::kOk, raster_.RenderTextMask(NarrowLine("2")));
+  EXPECT_EQ(nullptr, raster_.surface());
+  EXPECT_EQ(0, device_.live_surfaces());
+  device_.row_padding = 12;
   device_.fail_create = true;
   EXPECT_EQ(RenderStatus::kOk, raster_.RenderTextMask(NarrowLine("3")));
   EXPECT_EQ(nullptr, raster_.surface());
