@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "fuzz_input.h"
 #include "kelvo/kelvo.h"
+#include "platform/host_drawing.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -117,6 +119,19 @@ std::int32_t SmallSize(FuzzInput& input) {
   return (raw & 3) == 0 ? raw : (raw >> 2) % 70 - 4;
 }
 
+// Sizes the library accepts but that would take gigabytes to copy (two copies of up to
+// 2^28 pixels of four bytes) are brought under 2^22 pixels, so that a run stays within the
+// fuzzer's memory limit; sizes the library refuses are kept, to reach the refusal.
+void LimitDrawingArea(DrawingContent* content) {
+  constexpr std::int64_t kMaxFuzzPixels = std::int64_t{1} << 22;
+  if (content->width > 0 && content->height > 0 &&
+      kelvo::platform::DrawingSizeFits(content->width, content->height) &&
+      std::int64_t{content->width} * content->height > kMaxFuzzPixels) {
+    content->height =
+        static_cast<std::int32_t>(std::max<std::int64_t>(1, kMaxFuzzPixels / content->width));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -194,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         content.hdc = which < 3 ? drawings.contexts[which] : nullptr;
         content.width = SmallSize(input);
         content.height = SmallSize(input);
+        LimitDrawingArea(&content);
         content.keyColor = (content.keyColor & 1) != 0 ? 0x00FF00FFu : content.keyColor;
         content.keyTransparency = input.Small(110) - 5;
         content.x = input.Coordinate();
