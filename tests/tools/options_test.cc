@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
                                                           Mosaic("--mosaic 0,0,63,31,1",
                                                                  {0, 0, 63, 31, 1, -1})};
                                           }},
-        GoodCase{"ImageWithEveryValue",
+                                 GoodCase{"ImageWithEveryValue",
                                           {"--image", "logo.png", "-5,7,30,200,100,1,2,300,150",
                                            "-o", "-"},
                                           [](Options& o) {
@@ -222,12 +222,13 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
                                             o.overlays = {Mosaic("--mosaic -10,-20,30,40,2",
                                                                  {-10, -20, 30, 40, 2, -1})};
                                           }},
-                                 GoodCase{"StartTimeForClocks",
-                                          {"--start-time", "2024-02-29 23:59:30", "-o", "-"},
-                                          [](Options& o) {
-                                            o.output_path = "-";
-                                            o.start_time = CivilTime{2024, 2, 29, 23, 59, 30};
-                                          }},
+                                 GoodCase{
+                                     "StartTimeForClocks",
+                                     {"--start-time", "2024-02-29 23:59:30", "-o", "-"},
+                                     [](Options& o) {
+                                       o.output_path = "-";
+                                       o.start_time = CivilTime{2024, 2, 29, 23, 59, 30};
+                                     }},
                                  GoodCase{"NoAudio",
                                           {"-i", "in.mkv", "--no-audio", "-o", "out.mkv"},
                                           [](Options& o) {
@@ -243,13 +244,12 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
                                             o.output_path = "-";
                                             o.realtime = true;
                                           }},
-                                 GoodCase{
-                                     "HelpEndsParsing",
-                                     {"--help", "--no-such-option"},
-                                     [](Options& o) {
-                                       o.show_help = true;
-                                       o.frame_limit.reset();
-                                     }},
+                                 GoodCase{"HelpEndsParsing",
+                                          {"--help", "--no-such-option"},
+                                          [](Options& o) {
+                                            o.show_help = true;
+                                            o.frame_limit.reset();
+                                          }},
                                  GoodCase{"VersionEndsParsing",
                                           {"-o", "-", "--version", "extra"},
                                           [](Options& o) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -360,6 +361,29 @@ TEST_F(KelvoOverlayProgram, RawOutputHoldsFlatMosaicBlocks) {
       FirstUnevenBlock(Bytes(plain.standard_output), width, PixelArea{0, 0, width, height}, 4), "");
   EXPECT_NE(plain.standard_output.substr(0, frame_bytes),
             plain.standard_output.substr(frame_bytes, frame_bytes));
+}
+
+// The frame times the marquee moves by are the video's: raw input at 50 frames a second has
+// a frame every 200000 units, so a speed of 3 pixels a frame moves it 3 pixels a frame.
+TEST_F(KelvoOverlayProgram, AMarqueeMovesByItsSpeedOverTheVideosFrames) {
+  const int width = 480;
+  const int height = 160;
+  const std::size_t frame_bytes = std::size_t{2} * width * height;
+  const int frames = 12;
+  const std::string input(frames * frame_bytes, '\x80');
+  const ChildResult result =
+      RunTool({"-i", "-", "--size", "480x160", "--fps", "50", "--marquee",
+               "x=200,y=100,speed=3,box=ff0000,clip=0:100:479:159,height=24,text=Kelvo", "-o", "-"},
+              input);
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  ASSERT_EQ(result.standard_output.size(), input.size());
+  for (const int frame : {0, 5, 11}) {
+    const std::optional<testing::ColumnSpan> box =
+        testing::ChangedColumns(Bytes(result.standard_output) + frame * frame_bytes, Bytes(input),
+                                width, PixelArea{0, 100, width, height - 100});
+    ASSERT_TRUE(box) << "frame " << frame;
+    EXPECT_EQ(box->first, (200 - 3 * frame) & ~1) << "frame " << frame;
+  }
 }
 
 TEST_F(KelvoOverlayProgram, RawInputIsChangedOnlyInsideTheMosaic) {

@@ -28,7 +28,7 @@ TEST(VideoOptions, ParseIntoRequests) {
       {{"--pip", "a,b.mp4,0,0,9,9,0,16:128:128:12"},
        {{"--pip a,b.mp4,0,0,9,9,0,16:128:128:12",
          PipRequest{"a,b.mp4", 0, 0, 9, 9, 0, VideoKey{16, 128, 128, 12}}}}},
-      // Every --mix is one stream of a mixer at the place of the first.
+      // Every --mix is one stream of a mixer, kept with the first.
       {{"--mix", "pattern,0,0,99,99", "--mosaic", "0,0,9,9,1", "--mix", "x.mp4,100,0,199,79,25"},
        {{"--mix pattern,0,0,99,99", MixRequest{{MixStream{"pattern", 0, 0, 99, 99, 0},
                                                 MixStream{"x.mp4", 100, 0, 199, 79, 25}}}},
@@ -114,7 +114,7 @@ TEST(VideoOverlays, PipDrawsThePatternInItsRectangleOnly) {
   OverlayChain chain({OverlayRequest{"--pip", pip}}, size);
   YuyvFrame frame = RandomFrame(size);
   const YuyvFrame original = frame;
-  chain.Process(frame);
+  chain.Process(frame, FrameTime{0, kFrameTimeUnitsPerSecond / 25});
   const Changes changes = ChangedPixels(frame, original, {pip});
   EXPECT_GT(changes.inside, 64 * 40 * 9 / 10);
   EXPECT_EQ(changes.outside, 0);
@@ -128,7 +128,7 @@ TEST(VideoOverlays, InvisibleOrFullyKeyedPipLeavesTheFrame) {
     OverlayChain chain({OverlayRequest{"--pip", pip}}, size);
     YuyvFrame frame = RandomFrame(size);
     const YuyvFrame original = frame;
-    chain.Process(frame);
+    chain.Process(frame, FrameTime{0, kFrameTimeUnitsPerSecond / 25});
     const Changes changes = ChangedPixels(frame, original, {pip});
     EXPECT_EQ(changes.inside + changes.outside, 0) << pip.transparency;
   }
@@ -142,7 +142,7 @@ TEST(VideoOverlays, MixDrawsEveryStreamInItsRectangle) {
   for (int round = 0; round < 2; ++round) {
     YuyvFrame frame = RandomFrame(size);
     const YuyvFrame original = frame;
-    chain.Process(frame);
+    chain.Process(frame, FrameTime{0, kFrameTimeUnitsPerSecond / 25});
     const Changes changes = ChangedPixels(
         frame, original,
         {PipRequest{"", 0, 0, 95, 95, 0, {}}, PipRequest{"", 112, 8, 207, 103, 0, {}}});

@@ -29,4 +29,22 @@ std::string FirstUnevenBlock(const std::uint8_t* picture, int width, const Pixel
   return {};
 }
 
+std::optional<ColumnSpan> ChangedColumns(const std::uint8_t* picture, const std::uint8_t* original,
+                                         int width, const PixelArea& area) {
+  std::optional<ColumnSpan> span;
+  const std::size_t stride = 2 * static_cast<std::size_t>(width);
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    for (int x = area.left; x < area.left + area.width; ++x) {
+      const std::size_t index =
+          static_cast<std::size_t>(y) * stride + 2 * static_cast<std::size_t>(x);
+      if (picture[index] == original[index] && picture[index + 1] == original[index + 1]) {
+        continue;
+      }
+      span =
+          span ? ColumnSpan{std::min(span->first, x), std::max(span->last, x)} : ColumnSpan{x, x};
+    }
+  }
+  return span;
+}
+
 }  // namespace kelvo_overlay::testing

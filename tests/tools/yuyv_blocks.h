@@ -3,6 +3,7 @@
 #define KELVO_TESTS_TOOLS_YUYV_BLOCKS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kelvo_overlay::testing {
@@ -20,6 +21,17 @@ struct PixelArea {
 // first square that does not. picture: packed rows of 2 * width bytes.
 std::string FirstUnevenBlock(const std::uint8_t* picture, int width, const PixelArea& area,
                              int block);
+
+// The first and last column in area (inclusive) where any byte of picture differs from
+// original; nothing when the area is unchanged. Both: packed rows of 2 * width bytes.
+struct ColumnSpan {
+  int first;
+  int last;
+
+  bool operator==(const ColumnSpan&) const = default;
+};
+std::optional<ColumnSpan> ChangedColumns(const std::uint8_t* picture, const std::uint8_t* original,
+                                         int width, const PixelArea& area);
 
 }  // namespace kelvo_overlay::testing
 

@@ -21,7 +21,9 @@ std::string LibraryVersion(const char* name, unsigned version) {
 std::string HelpText() {
   return R"(Usage: kelvo-overlay [INPUT] [OVERLAY...] OUTPUT...
 
-Draws Kelvo's overlays into every frame of a video, in the order given, and writes the result.
+Draws Kelvo's overlays into every frame of a video, in the order given (later ones on top,
+all of them through one overlay manager; the --mix streams under them and the marquees over
+them), and writes the result.
 Frames are YUY2 (packed 4:2:2: bytes Y0 U Y1 V for each pair of pixels).
 
 Input (the built-in test pattern when none is given):
@@ -73,8 +75,8 @@ Overlays (each option adds one; repeat them for more):
                       through (0 to 100, default 0). KEY, as Y:U:V:TOLERANCE (each 0 to
                       255), hides the source's pixels within TOLERANCE of that colour.
   --mix SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]
-                      adds a stream to one mixer that draws all --mix streams at the place
-                      of the first, later ones on top; sources as for --pip; each side of
+                      adds a stream to one mixer that draws all --mix streams under every
+                      other overlay, later ones on top; sources as for --pip; each side of
                       the rectangle 80 to 4015 pixels.
   --image FILE X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]]
                       shows a picture file (PNG, JPEG, BMP, GIF, TIFF, WebP, ICO) with its
@@ -90,6 +92,22 @@ Overlays (each option adds one; repeat them for more):
                       KEY_TRANSPARENCY percent of the video shows through it (badge 100,
                       lower-third 40 unless given). All --draw options stack on one drawing
                       overlay, later ones on top
+  --marquee KEY=VALUE,...,text=TEXT
+                      a text (UTF-8, at most 1000 UTF-16 units) scrolling through a clipping
+                      rectangle, moved by the video's frame times: direction=left (default),
+                      right, up or down; speed=PIXELS per frame (up to two decimals) or
+                      time=MS for the whole way, one of the two; delay=MS before it shows;
+                      x=, y= where it starts (default: just outside the rectangle on the side
+                      it comes in by, at its top or left); clip=LEFT:TOP:RIGHT:BOTTOM
+                      (inclusive; default the whole frame); color=RRGGBB (default ffffff),
+                      transparency=0..100; box=RRGGBB|none (default none) behind the text
+                      and box-transparency=0..100; outline=RRGGBB with outline-width=0..10
+                      (2 when only the colour is given); slope=N thousandths of a pixel
+                      sideways per pixel (2147483647 and -2147483648 move straight across);
+                      priority=N (the lower lies on top; default 0); font=FACE and
+                      height=PIXELS (default 32). A marquee hides once it has left its
+                      rectangle or its time is up. Marquees are drawn over every other
+                      overlay, with the library's logo (QuenloLogo.bmp beside it) over them
 
 Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name
@@ -155,6 +173,9 @@ Examples:
   kelvo-overlay --image logo.png 20,20,30 --draw badge,1100,20 \
       --draw lower-third,40,560 --still 30 frame.png
       a logo at 30 percent transparency, a recording badge and a caption on the pattern
+  kelvo-overlay --marquee "clip=0:660:1279:719,y=668,speed=3,box=102040,outline=000000,\
+      height=40,text=Breaking: Kelvo marquees scroll over the logo" -o ticker.mp4
+      a news ticker along the bottom, scrolling left 3 pixels a frame
   ffmpeg -i in.mp4 -f rawvideo -pix_fmt yuyv422 - |
     kelvo-overlay -i - --size 1920x1080 --fps 30 --mosaic 800,400,1119,679,4 -o - |
     ffplay -f rawvideo -pixel_format yuyv422 -video_size 1920x1080 -

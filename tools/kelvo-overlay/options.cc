@@ -10,6 +10,7 @@
 #include <system_error>
 #include <variant>
 
+#include "marquee_options.h"
 #include "terminal_text.h"
 #include "text_options.h"
 
@@ -43,7 +44,8 @@ enum class OptionId {
   kPip,
   kMix,
   kImage,
-  kDraw
+  kDraw,
+  kMarquee
 };
 
 struct OptionInfo {
@@ -85,6 +87,7 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kImage, "--image", "", 2, true,
                "a picture file and X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]]"},
     OptionInfo{OptionId::kDraw, "--draw", "", 1, true, "NAME,X,Y[,KEY_TRANSPARENCY]"},
+    OptionInfo{OptionId::kMarquee, "--marquee", "", 1, true, "KEY=VALUE,...,text=TEXT"},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -756,7 +759,8 @@ class Parser {
       case OptionId::kMix: {
         MixStream stream;
         error = ParseMixStream(values[0], stream);
-        // Every --mix is a stream of one mixer, which sits where the first --mix stands.
+        // Every --mix is a stream of one mixer, kept with the first --mix; the mixer is drawn
+        // under every other overlay.
         for (OverlayRequest& request : options.overlays) {
           if (auto* mix = std::get_if<MixRequest>(&request.parameters)) {
             mix->streams.push_back(stream);
@@ -778,6 +782,12 @@ class Parser {
         DrawingItem item;
         error = ParseDrawing(values[0], item);
         AddDrawing(options, prefix + std::string(values[0]), item);
+        break;
+      }
+      case OptionId::kMarquee: {
+        MarqueeRequest marquee;
+        error = ParseMarqueeRequest(values[0], marquee);
+        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), marquee});
         break;
       }
     }

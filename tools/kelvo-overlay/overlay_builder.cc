@@ -5,10 +5,7 @@
 #include <system_error>
 #include <variant>
 
-#include "civil_time.h"
 #include "host_drawing.h"
-#include "mix_overlay.h"
-#include "pip_overlay.h"
 #include "terminal_text.h"
 #include "text_overlay_builder.h"
 #include "tool_error.h"
@@ -27,54 +24,52 @@ void RequireAccepted(std::int32_t result, const std::string& argument, const cha
   }
 }
 
+// The surfaces of the manager's visible listed overlays, in list order.
+SurfaceList VisibleSurfaces(CKelvoBaseVideoProcessor& manager) {
+  SurfaceList list{nullptr, 0};
+  manager.GetParam(PARAM_BOUNDS, &list);
+  return list;
+}
+
 class Builder {
  public:
-  Builder(const std::string& argument, FrameSize frame, const KelvoTimeSource* time_source)
-      : argument_(argument), frame_(frame), time_source_(time_source) {}
+  Builder(const std::string& argument, const ListedOverlay& target, FrameSize frame,
+          const KelvoLocalTime& now, VideoFeeds& feeds)
+      : argument_(argument), target_(target), frame_(frame), now_(now), feeds_(feeds) {}
 
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MosaicRequest& mosaic) const {
+  void operator()(const MosaicRequest& mosaic) const {
     if (mosaic.left >= frame_.width || mosaic.top >= frame_.height || mosaic.right < 0 ||
         mosaic.bottom < 0) {
       throw BadArgument(argument_ + ": the region lies outside the " + SizeText(frame_) + " frame");
     }
-    auto processor = CreateProcessor(TYPE_MOSAIC, argument_);
-    processor->SetFrameSize(frame_.width, frame_.height);
     MosaicRegion region{0, mosaic.left, mosaic.top, mosaic.right, mosaic.bottom, mosaic.level};
-    RequireAccepted(processor->SetParam(PARAM_CONTENT, &region), argument_, "region");
-    std::int32_t seconds = mosaic.seconds;
-    RequireAccepted(processor->SetParam(PARAM_DURATION, &seconds), argument_, "display time");
-    return processor;
+    RequireAccepted(target_.list.AddOverlay(target_.id, TYPE_MOSAIC, &region, mosaic.seconds),
+                    argument_, "region");
   }
 
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const TextRequest& text) const {
+  void operator()(const TextRequest& text) const {
     CheckAnchorPoint(text.look, argument_, frame_);
-    auto processor = CreateProcessor(TYPE_TEXT, argument_);
-    ConfigureText(*processor, text, argument_, frame_);
-    return processor;
+    AddText(target_, text, argument_);
   }
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const ClockRequest& clock) const {
+  void operator()(const ClockRequest& clock) const {
     CheckAnchorPoint(clock.look, argument_, frame_);
-    auto processor = CreateProcessor(TYPE_TIME, argument_);
-    ConfigureClock(*processor, clock, argument_, frame_);
-    return processor;
+    AddClock(target_, clock, argument_);
   }
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const CountdownRequest& countdown) const {
+  void operator()(const CountdownRequest& countdown) const {
     CheckAnchorPoint(countdown.look, argument_, frame_);
-    auto processor = CreateProcessor(TYPE_COUNTDOWN, argument_);
-    ConfigureCountdown(*processor, countdown, argument_, frame_, LocalTimeNow());
-    return processor;
+    AddCountdown(target_, countdown, argument_, now_);
   }
 
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const PipRequest& pip) const {
-    return std::make_unique<PipOverlay>(pip, argument_, frame_,
-                                        CreateProcessor(TYPE_SINGLE_VIDEO, argument_));
+  void operator()(const PipRequest& pip) const {
+    feeds_.pips.push_back(
+        std::make_unique<PipFeed>(target_.list, target_.id, pip, argument_, frame_));
   }
 
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const MixRequest& mix) const {
-    return std::make_unique<MixOverlay>(mix, argument_, frame_);
+  void operator()(const MixRequest& mix) const {
+    feeds_.mix = std::make_unique<MixFeed>(target_.manager, mix, argument_, frame_);
   }
 
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const ImageRequest& image) const {
+  void operator()(const ImageRequest& image) const {
     std::u16string path;
     try {
       path = std::filesystem::path(image.path).u16string();
@@ -90,8 +85,7 @@ class Builder {
     if (!std::filesystem::is_regular_file(image.path, error)) {
       throw BadArgument(argument_ + ": there is no picture file " + Quoted(image.path));
     }
-    auto processor = CreateProcessor(TYPE_IMAGE, argument_);
-    processor->SetFrameSize(frame_.width, frame_.height);
+    const std::int32_t visible_before = VisibleSurfaces(target_.manager).count;
     // The style first: the picture is then read once, already cropped and scaled.
     ImageStyle style{};
     style.version = IMAGE_STYLE_VERSION_CROP;
@@ -102,28 +96,29 @@ class Builder {
     style.cropBottom = image.crop_bottom;
     style.width = image.width;
     style.height = image.height;
-    RequireAccepted(processor->SetParam(PARAM_STYLE, &style), argument_, "placement");
+    RequireAccepted(target_.list.SetOverlayStyle(target_.id, TYPE_IMAGE, &style), argument_,
+                    "placement");
     ImageContent content{path.c_str()};
-    if (processor->SetParam(PARAM_CONTENT, &content) != RESULT_OK) {
+    if (target_.list.AddOverlay(target_.id, TYPE_IMAGE, &content, DURATION_ENDLESS) != RESULT_OK) {
       throw BadArgument(argument_ + ": the picture cannot be read, or the crop lies outside it");
     }
-    std::int32_t seconds = DURATION_ENDLESS;
-    RequireAccepted(processor->SetParam(PARAM_DURATION, &seconds), argument_, "display time");
-    BoundsRecord bounds{};
-    RequireAccepted(processor->GetParam(PARAM_BOUNDS, &bounds), argument_, "bounds");
-    if (bounds.surfaceInfo == nullptr ||
-        bounds.surfaceInfo->target.right <= bounds.surfaceInfo->target.left) {
+    // A fully transparent picture has no surface to show, wherever it lies.
+    if (image.transparency == 100) {
+      return;
+    }
+    // The newest overlay is the last in the list: its surface, if shown, comes last.
+    const SurfaceList visible = VisibleSurfaces(target_.manager);
+    if (visible.count <= visible_before || visible.surfaces[visible.count - 1].target.right <=
+                                               visible.surfaces[visible.count - 1].target.left) {
       throw BadArgument(argument_ + ": the picture lies outside the " + SizeText(frame_) +
                         " frame");
     }
-    return processor;
   }
 
   // The drawings go onto one drawing overlay: the first starts its picture, each later one is
   // stacked on top. The overlay keeps its own copy, so each drawing lives only for its call.
-  std::unique_ptr<CKelvoBaseVideoProcessor> operator()(const DrawingRequest& drawings) const {
-    auto processor = CreateProcessor(TYPE_DC, argument_);
-    processor->SetFrameSize(frame_.width, frame_.height);
+  void operator()(const DrawingRequest& drawings) const {
+    const std::int32_t visible_before = VisibleSurfaces(target_.manager).count;
     std::int32_t replace = 1;
     for (const DrawingItem& item : drawings.items) {
       const HostDrawing drawing(item.kind, frame_);
@@ -143,56 +138,33 @@ class Builder {
                              item.x,
                              item.y,
                              0};
-      RequireAccepted(processor->SetParam(PARAM_CONTENT, &content), argument_, "drawing");
+      RequireAccepted(target_.list.AddOverlay(target_.id, TYPE_DC, &content, DURATION_ENDLESS),
+                      argument_, "drawing");
       replace = 0;
     }
-    std::int32_t shown = 0;
-    RequireAccepted(processor->GetParam(PARAM_LAYOUT, &shown), argument_, "drawing's state");
-    if (shown == 0) {
+    if (VisibleSurfaces(target_.manager).count <= visible_before) {
       throw BadArgument(argument_ + ": the drawings lie outside the " + SizeText(frame_) +
                         " frame");
     }
-    return processor;
+  }
+
+  void operator()(const MarqueeRequest& /*marquee*/) const {
+    throw RuntimeFailure(argument_ + ": a marquee runs through the marquee calls, not the list");
   }
 
  private:
-  // A new processor of the type, on the run's time source (when there is one) before any
-  // display time is set, so that its display time counts on that source from the start.
-  [[nodiscard]] std::unique_ptr<CKelvoBaseVideoProcessor> CreateProcessor(
-      std::int32_t type, const std::string& argument) const {
-    std::int32_t code = type;
-    std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&code));
-    if (!processor) {
-      throw RuntimeFailure(argument + ": the library could not create the overlay");
-    }
-    if (time_source_ != nullptr) {
-      KelvoTimeSource source = *time_source_;
-      RequireAccepted(processor->SetParam(PARAM_TIME_SOURCE, &source), argument, "time source");
-    }
-    return processor;
-  }
-
-  // The local time of the run's time source, or of the system clock.
-  [[nodiscard]] KelvoLocalTime LocalTimeNow() const {
-    if (time_source_ != nullptr && time_source_->localTime != nullptr) {
-      KelvoLocalTime now{};
-      time_source_->localTime(time_source_->context, &now);
-      return now;
-    }
-    return AddMilliseconds(CurrentLocalTime(), 0);
-  }
-
   const std::string& argument_;
+  const ListedOverlay& target_;
   FrameSize frame_;
-  const KelvoTimeSource* time_source_;
+  const KelvoLocalTime& now_;
+  VideoFeeds& feeds_;
 };
 
 }  // namespace
 
-std::unique_ptr<CKelvoBaseVideoProcessor> BuildOverlay(const OverlayRequest& request,
-                                                       FrameSize frame,
-                                                       const KelvoTimeSource* time_source) {
-  return std::visit(Builder(request.argument, frame, time_source), request.parameters);
+void AddToManager(const OverlayRequest& request, const ListedOverlay& target, FrameSize frame,
+                  const KelvoLocalTime& now, VideoFeeds& feeds) {
+  std::visit(Builder(request.argument, target, frame, now, feeds), request.parameters);
 }
 
 }  // namespace kelvo_overlay

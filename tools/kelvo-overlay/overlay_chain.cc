@@ -1,26 +1,67 @@
 #include "overlay_chain.h"
 
-#include "overlay_builder.h"
+#include <variant>
+
+#include "civil_time.h"
 #include "tool_error.h"
 
 namespace kelvo_overlay {
+namespace {
+
+// The local time of the run's time source, or of the system clock.
+KelvoLocalTime LocalTimeNow(const KelvoTimeSource* time_source) {
+  if (time_source != nullptr && time_source->localTime != nullptr) {
+    KelvoLocalTime now{};
+    time_source->localTime(time_source->context, &now);
+    return now;
+  }
+  return AddMilliseconds(CurrentLocalTime(), 0);
+}
+
+}  // namespace
 
 OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
-                           const KelvoTimeSource* time_source) {
-  overlays_.reserve(requests.size());
+                           const KelvoTimeSource* time_source)
+    : size_(requests.size()) {
+  std::int32_t type = TYPE_MANAGER;
+  manager_.reset(CreateVideoProcessor(&type));
+  IOverlayManager* list = nullptr;
+  if (!manager_ || manager_->GetParam(PARAM_MANAGER, &list) != RESULT_OK || list == nullptr) {
+    throw RuntimeFailure("the library could not create the overlay manager");
+  }
+  manager_->SetFrameSize(frame.width, frame.height);
+  // The manager hands the time source to every overlay it makes, before its display time.
+  if (time_source != nullptr) {
+    KelvoTimeSource source = *time_source;
+    if (manager_->SetParam(PARAM_TIME_SOURCE, &source) != RESULT_OK) {
+      throw RuntimeFailure("the overlay manager refused the time source");
+    }
+  }
+  const KelvoLocalTime now = LocalTimeNow(time_source);
+  std::vector<const OverlayRequest*> marquees;
+  std::int32_t id = 0;
   for (const OverlayRequest& request : requests) {
-    overlays_.push_back(Overlay{request.argument, BuildOverlay(request, frame, time_source)});
+    if (std::holds_alternative<MarqueeRequest>(request.parameters)) {
+      marquees.push_back(&request);
+      continue;
+    }
+    AddToManager(request, ListedOverlay{*manager_, *list, ++id}, frame, now, feeds_);
+  }
+  if (!marquees.empty()) {
+    marquees_ = std::make_unique<MarqueeSet>(marquees, frame);
   }
 }
 
-void OverlayChain::Process(YuyvFrame& frame) {
-  for (Overlay& overlay : overlays_) {
-    const std::int32_t result =
-        overlay.processor->Process(frame.data(), frame.data(), frame.stride(), frame.stride());
-    if (result < 0) {
-      throw RuntimeFailure(overlay.argument + ": the overlay failed on a frame (result " +
-                           std::to_string(result) + ")");
-    }
+void OverlayChain::Process(YuyvFrame& frame, const FrameTime& time) {
+  for (const std::unique_ptr<PipFeed>& pip : feeds_.pips) {
+    pip->Feed();
+  }
+  if (feeds_.mix) {
+    feeds_.mix->Feed();
+  }
+  manager_->Process(frame.data(), frame.data(), frame.stride(), frame.stride());
+  if (marquees_) {
+    marquees_->Process(frame, time);
   }
 }
 

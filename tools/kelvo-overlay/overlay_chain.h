@@ -1,14 +1,19 @@
-// The overlays of a run, applied to every frame in command-line order.
+// The overlays of a run. Every overlay but the marquees lives in one overlay manager made by
+// the library's factory, in command-line order (later ones on top; the --mix streams in the
+// manager's mixer slot, under all of them); the marquees run through the marquee calls
+// afterwards, with the library's logo over them.
 #ifndef KELVO_OVERLAY_OVERLAY_CHAIN_H_
 #define KELVO_OVERLAY_OVERLAY_CHAIN_H_
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <kelvo/kelvo.h>
 
 #include "frame_size.h"
+#include "frame_time.h"
+#include "marquee_set.h"
+#include "overlay_builder.h"
 #include "overlay_request.h"
 #include "yuyv_frame.h"
 
@@ -16,24 +21,23 @@ namespace kelvo_overlay {
 
 class OverlayChain {
  public:
-  // Builds a processor for each request (see BuildOverlay), each on time_source (the system
-  // clock when null); throws ToolError.
+  // Sets up every request for frames of the given size, reading time from time_source (the
+  // system clock when null). Throws ToolError as AddToManager and MarqueeSet do.
   OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
                const KelvoTimeSource* time_source = nullptr);
 
-  // Draws every overlay into frame, which has the chain's frame size. Throws ToolError when a
-  // processor reports a failure.
-  void Process(YuyvFrame& frame);
+  // Hands the second videos their next frames, runs the manager over frame (of the chain's
+  // frame size) and then the marquees at the frame's time. Throws ToolError when the library
+  // refuses a second video's frame.
+  void Process(YuyvFrame& frame, const FrameTime& time);
 
-  [[nodiscard]] std::size_t size() const { return overlays_.size(); }
+  [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
-  struct Overlay {
-    std::string argument;
-    std::unique_ptr<CKelvoBaseVideoProcessor> processor;
-  };
-
-  std::vector<Overlay> overlays_;
+  std::size_t size_ = 0;
+  std::unique_ptr<CKelvoBaseVideoProcessor> manager_;
+  VideoFeeds feeds_;
+  std::unique_ptr<MarqueeSet> marquees_;  // null without --marquee
 };
 
 }  // namespace kelvo_overlay

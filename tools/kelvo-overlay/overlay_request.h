@@ -112,7 +112,7 @@ struct PipRequest {
 };
 
 // --mix SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]: one stream of the mixer, which draws every
-// --mix stream at the place of the first --mix, later ones on top.
+// --mix stream under the other overlays, later ones on top.
 struct MixStream {
   std::string source;
   std::int32_t left = 0;
@@ -172,11 +172,46 @@ struct DrawingRequest {
   bool operator==(const DrawingRequest&) const = default;
 };
 
+// The clipping rectangle of --marquee, inclusive frame pixels.
+struct MarqueeClip {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+
+  bool operator==(const MarqueeClip&) const = default;
+};
+
+// --marquee KEY=VALUE,...,text=TEXT: a text scrolling through a clipping rectangle, moved by
+// the video's frame times. Colours are 0x00RRGGBB, as the marquee takes them.
+struct MarqueeRequest {
+  std::u16string text;
+  std::uint32_t direction = 0;    // SCROLL_LEFT, SCROLL_RIGHT, SCROLL_UP or SCROLL_DOWN
+  std::optional<std::int32_t> x;  // start column; unset: from the edge the text comes in by
+  std::optional<std::int32_t> y;  // start row; likewise
+  std::int32_t speed = 0;         // hundredths of a pixel per frame, when scroll_time is 0
+  std::uint32_t scroll_time = 0;  // milliseconds for the whole way; 0: moved by speed
+  std::uint32_t delay = 0;        // milliseconds before it moves and shows
+  std::uint32_t color = 0xFFFFFF;
+  std::int32_t transparency = 0;
+  std::optional<std::uint32_t> box;  // the box colour behind the text; unset: no box
+  std::int32_t box_transparency = 0;
+  std::uint32_t outline_color = 0x000000;
+  std::int32_t outline_width = 0;   // 0: no outline
+  std::optional<MarqueeClip> clip;  // unset: the whole frame
+  std::int32_t slope = 0;
+  std::uint32_t priority = 0;
+  std::string font_face;  // UTF-8; empty: the default face
+  std::int32_t font_height = 32;
+
+  bool operator==(const MarqueeRequest&) const = default;
+};
+
 struct OverlayRequest {
   // The option as given, e.g. "--mosaic 0,0,99,99,3", to name the overlay in messages.
   std::string argument;
   std::variant<MosaicRequest, TextRequest, ClockRequest, CountdownRequest, PipRequest, MixRequest,
-               ImageRequest, DrawingRequest>
+               ImageRequest, DrawingRequest, MarqueeRequest>
       parameters;
 
   bool operator==(const OverlayRequest&) const = default;

@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include "frame_converter.h"
+#include "frame_time.h"
 #include "interrupt.h"
 #include "tool_error.h"
 
@@ -33,13 +34,27 @@ std::string CurrentErrorMessage() {
   }
 }
 
-// The time from first to timestamp in whole milliseconds (0 for an earlier timestamp).
-std::uint64_t MillisecondsSince(std::int64_t first, std::int64_t timestamp, AVRational time_base) {
+// The time from first to timestamp in 100-nanosecond units, rounded down (0 for an earlier
+// timestamp).
+std::int64_t UnitsSince(std::int64_t first, std::int64_t timestamp, AVRational time_base) {
   if (timestamp <= first) {
     return 0;
   }
-  return static_cast<std::uint64_t>(
-      av_rescale_q_rnd(timestamp - first, time_base, AVRational{1, 1000}, AV_ROUND_DOWN));
+  return av_rescale_q_rnd(timestamp - first, time_base, AVRational{1, kFrameTimeUnitsPerSecond},
+                          AV_ROUND_DOWN);
+}
+
+// The length of one frame at the video's frame rate; without a usable rate, the gap to the
+// previous frame, and 1 when there is none, so that the timed overlays always count frames.
+std::int64_t FrameDuration(AVRational frame_rate, std::int64_t gap) {
+  if (frame_rate.num > 0 && frame_rate.den > 0) {
+    const std::int64_t duration =
+        av_rescale_q(1, av_inv_q(frame_rate), AVRational{1, kFrameTimeUnitsPerSecond});
+    if (duration > 0) {
+      return duration;
+    }
+  }
+  return gap > 0 ? gap : 1;
 }
 
 // Runs work on each item of input and hands it to output. A failure stops the stages before
@@ -109,6 +124,7 @@ void RunConvertStage(FrameSize picture, ItemQueue& input, ItemQueue& output,
 void RunOverlayStage(const OverlayStageSetup& setup, ItemQueue& input, ItemQueue* output,
                      StageContext& context) {
   std::optional<std::int64_t> first_timestamp;
+  std::int64_t previous_timestamp = 0;
   std::int64_t last_still = -1;
   for (const StillOutput& still : setup.stills) {
     last_still = std::max(last_still, still.frame);
@@ -121,9 +137,13 @@ void RunOverlayStage(const OverlayStageSetup& setup, ItemQueue& input, ItemQueue
     if (!first_timestamp) {
       first_timestamp = frame->timestamp;
     }
-    setup.clock.SetFrameTime(
-        MillisecondsSince(*first_timestamp, frame->timestamp, setup.format.time_base));
-    setup.chain.Process(*frame->picture);
+    const std::int64_t timestamp =
+        UnitsSince(*first_timestamp, frame->timestamp, setup.format.time_base);
+    const FrameTime time{timestamp,
+                         FrameDuration(setup.format.frame_rate, timestamp - previous_timestamp)};
+    previous_timestamp = timestamp;
+    setup.clock.SetFrameTime(static_cast<std::uint64_t>(timestamp / kFrameTimeUnitsPerMillisecond));
+    setup.chain.Process(*frame->picture, time);
     for (StillOutput& still : setup.stills) {
       if (still.frame == frame->number) {
         still.writer->Write(*frame->picture, setup.format.size, setup.format.color_space);

@@ -56,7 +56,8 @@ struct OverlayStageSetup {
   std::vector<StillOutput>& stills;
 };
 
-// Sets the video clock to each frame's time, runs the overlays over it and writes the stills
+// Sets the video clock to each frame's time, runs the overlays over it with the frame's
+// timestamp and duration (from the video's own timestamps and frame rate) and writes the stills
 // of that frame. With no output after it (output null) it is the last stage, and it ends the
 // run once the last still is written.
 void RunOverlayStage(const OverlayStageSetup& setup, ItemQueue& input, ItemQueue* output,

@@ -1,11 +1,10 @@
 #include "text_options.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
-#include <system_error>
 #include <vector>
 
+#include "option_items.h"
 #include "terminal_text.h"
 #include "utf16_text.h"
 
@@ -21,40 +20,7 @@ constexpr std::int32_t kShowDate = 1;
 constexpr std::int32_t kTwelveHour = 2;
 constexpr std::int64_t kFarthestPosition = 65535;
 constexpr std::int64_t kLongestSeconds = 1'000'000;
-constexpr std::int64_t kTallestFont = 1000;
 constexpr std::int64_t kLongestPeriod = 4'294'967'295;
-
-struct Item {
-  std::string_view key;
-  std::string_view value;
-};
-
-std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t minimum,
-                                        std::int64_t maximum) {
-  std::int64_t parsed = 0;
-  const char* const last = text.data() + text.size();
-  const auto [end, status] = std::from_chars(text.data(), last, parsed);
-  if (text.empty() || end != last || status != std::errc() || parsed < minimum ||
-      parsed > maximum) {
-    return std::nullopt;
-  }
-  return parsed;
-}
-
-std::string NotInRange(const Item& item, std::int64_t minimum, std::int64_t maximum) {
-  return std::string(item.key) + " " + Quoted(item.value) + " is not a whole number from " +
-         std::to_string(minimum) + " to " + std::to_string(maximum);
-}
-
-std::string ReadNumber(const Item& item, std::int64_t minimum, std::int64_t maximum,
-                       std::int32_t& value) {
-  const std::optional<std::int64_t> parsed = WholeNumber(item.value, minimum, maximum);
-  if (!parsed) {
-    return NotInRange(item, minimum, maximum);
-  }
-  value = static_cast<std::int32_t>(*parsed);
-  return {};
-}
 
 std::string ReadAnchor(const Item& item, std::int32_t& anchor) {
   if (item.value == "left") {
@@ -69,27 +35,12 @@ std::string ReadAnchor(const Item& item, std::int32_t& anchor) {
   return {};
 }
 
-std::string ReadYesNo(const Item& item, bool& value) {
-  if (item.value == "yes") {
-    value = true;
-  } else if (item.value == "no") {
-    value = false;
-  } else {
-    return std::string(item.key) + " " + Quoted(item.value) + " is not yes or no";
-  }
-  return {};
-}
-
 // RRGGBB in hexadecimal, as a COLORREF (0x00BBGGRR).
 std::string ReadColor(const Item& item, std::uint32_t& color) {
   std::uint32_t rgb = 0;
-  const char* const last = item.value.data() + item.value.size();
-  const auto [end, status] = std::from_chars(item.value.data(), last, rgb, 16);
-  if (item.value.size() != 6 || end != last || status != std::errc()) {
-    return "color " + Quoted(item.value) + " is not RRGGBB in hexadecimal";
-  }
-  color = (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;
-  return {};
+  std::string error = ReadRgb(item, rgb);
+  color = error.empty() ? (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16 : color;
+  return error;
 }
 
 // The keys every text overlay takes. Returns std::nullopt for a key it does not know.
@@ -120,15 +71,10 @@ std::optional<std::string> ApplyLookItem(const Item& item, TextLook& look) {
     return std::string();
   }
   if (item.key == "font") {
-    std::u16string face;
-    if (item.value.empty() || !Utf8ToUtf16(item.value, &face) || face.size() > kLongestFontFace) {
-      return "font " + Quoted(item.value) + " is not a face name of 1 to 31 characters";
-    }
-    look.font_face = std::string(item.value);
-    return std::string();
+    return ReadFontFace(item, look.font_face);
   }
   if (item.key == "height") {
-    return ReadNumber(item, 1, kTallestFont, look.font_height);
+    return ReadFontHeight(item, look.font_height);
   }
   if (item.key == "seconds") {
     std::string error = ReadNumber(item, -1, kLongestSeconds, look.seconds);
@@ -212,39 +158,6 @@ std::string ReadPeriod(const Item& item, std::vector<CountdownPeriod>& periods) 
   period.seconds = static_cast<std::uint32_t>(*seconds);
   periods.push_back(period);
   return {};
-}
-
-// Splits KEY=VALUE items at commas; with rest_key given, an item with that key takes the
-// rest of the value, commas included, and ends the list.
-std::string SplitItems(std::string_view value, std::string_view rest_key,
-                       std::vector<Item>& items) {
-  std::size_t start = 0;
-  while (start <= value.size()) {
-    const std::size_t equals = value.find('=', start);
-    const std::size_t comma = value.find(',', start);
-    if (equals == std::string_view::npos || (comma != std::string_view::npos && comma < equals)) {
-      const std::string_view item = value.substr(start, comma - start);
-      return Quoted(item) + " is not KEY=VALUE";
-    }
-    const std::string_view key = value.substr(start, equals - start);
-    if (!rest_key.empty() && key == rest_key) {
-      items.push_back({key, value.substr(equals + 1)});
-      return {};
-    }
-    const std::size_t end = value.find(',', equals);
-    items.push_back(
-        {key, value.substr(equals + 1, end == std::string_view::npos ? std::string_view::npos
-                                                                     : end - equals - 1)});
-    if (end == std::string_view::npos) {
-      break;
-    }
-    start = end + 1;
-  }
-  return {};
-}
-
-std::string UnknownKey(const Item& item, std::string_view known) {
-  return "unknown setting " + Quoted(item.key) + " (settings: " + std::string(known) + ")";
 }
 
 constexpr std::string_view kLookKeys =

@@ -11,9 +11,8 @@
 
 namespace kelvo_overlay {
 
-// The most UTF-16 units a text overlay holds, and a font face name.
+// The most UTF-16 units a text overlay holds.
 inline constexpr std::size_t kLongestText = 259;
-inline constexpr std::size_t kLongestFontFace = 31;
 
 // text=TEXT must come last: everything after it, commas included, is the text.
 std::string ParseTextRequest(std::string_view value, TextRequest& request);

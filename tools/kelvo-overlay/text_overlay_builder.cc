@@ -16,50 +16,27 @@ void Require(std::int32_t result, const std::string& argument, const char* what)
   }
 }
 
-// A font of the face and character height asked for; the caller deletes it.
-KelvoFontHandle MakeFont(const TextLook& look, const std::string& argument) {
-  KelvoLogFont description{};
-  description.lfHeight = -look.font_height;
-  description.lfCharSet = KELVO_DEFAULT_CHARSET;
-  std::u16string face;
-  Utf8ToUtf16(look.font_face, &face);  // checked when parsed
-  for (std::size_t i = 0; i < face.size() && i + 1 < std::size(description.lfFaceName); ++i) {
-    description.lfFaceName[i] = static_cast<KelvoWideChar>(face[i]);
-  }
-  KelvoFontHandle font = KelvoCreateFont(&description);
-  if (font == nullptr) {
-    throw RuntimeFailure(argument + ": no font could be made for it");
-  }
-  return font;
-}
-
-// Layout (or style with a font of its own) and display time; the overlay renders here.
-void ApplyLook(CKelvoBaseVideoProcessor& processor, const TextLook& look,
-               const std::string& argument) {
-  OverlayLayout current{};
-  processor.GetParam(PARAM_LAYOUT, &current);
+// Content and display time, then the layout (and a style with a font of its own) of a new
+// text overlay under the target's id; it renders with each of these.
+void AddWithLook(const ListedOverlay& target, std::int32_t type, void* content,
+                 const TextLook& look, const std::string& argument, const char* what) {
+  Require(target.list.AddOverlay(target.id, type, content, look.seconds), argument, what);
+  TextStyle current{};
+  Require(target.list.GetOverlayStyle(target.id, &current), argument, "style reading");
   const std::int32_t transparency =
-      look.transparency >= 0 ? look.transparency : current.transparency;
-  OverlayLayout layout{
+      look.transparency >= 0 ? look.transparency : static_cast<std::int32_t>(current.transparency);
+  const OverlayLayout layout{
       1,      look.font_size, static_cast<std::int32_t>(look.color), transparency, look.x,
       look.y, look.anchor};
-  Require(processor.SetParam(PARAM_LAYOUT, &layout), argument, "layout");
+  Require(SendLayout(target, type, content, look.seconds, layout), argument, "layout");
   if (!look.font_face.empty() || look.font_height > 0) {
-    TextStyle style{0,
-                    1,
-                    look.font_size,
-                    look.color,
-                    static_cast<std::uint32_t>(transparency),
-                    look.x,
-                    look.y,
-                    look.anchor,
-                    MakeFont(look, argument)};
-    const std::int32_t result = processor.SetParam(PARAM_STYLE, &style);
-    KelvoDeleteFont(style.font);  // the overlay draws with its own copy
-    Require(result, argument, "font");
+    const FontHolder font = MakeFont(look.font_face, look.font_height, argument);
+    TextStyle style{
+        0,      1,      look.font_size, look.color, static_cast<std::uint32_t>(transparency),
+        look.x, look.y, look.anchor,    font.get()};
+    // The overlay draws with its own copy of the font.
+    Require(SendStyle(target, type, content, look.seconds, &style), argument, "font");
   }
-  std::int32_t seconds = look.seconds;
-  Require(processor.SetParam(PARAM_DURATION, &seconds), argument, "display time");
 }
 
 }  // namespace
@@ -72,21 +49,32 @@ void CheckAnchorPoint(const TextLook& look, const std::string& argument, FrameSi
   }
 }
 
-void ConfigureText(CKelvoBaseVideoProcessor& processor, const TextRequest& request,
-                   const std::string& argument, FrameSize frame) {
-  processor.SetFrameSize(frame.width, frame.height);
-  std::vector<KelvoWideChar> text(request.text.begin(), request.text.end());
-  text.push_back(0);
-  Require(processor.SetParam(PARAM_CONTENT, text.data()), argument, "text");
-  ApplyLook(processor, request.look, argument);
+FontHolder MakeFont(const std::string& face, std::int32_t height, const std::string& argument) {
+  KelvoLogFont description{};
+  description.lfHeight = -height;
+  description.lfCharSet = KELVO_DEFAULT_CHARSET;
+  std::u16string units;
+  Utf8ToUtf16(face, &units);  // checked when parsed
+  for (std::size_t i = 0; i < units.size() && i + 1 < std::size(description.lfFaceName); ++i) {
+    description.lfFaceName[i] = static_cast<KelvoWideChar>(units[i]);
+  }
+  FontHolder font(KelvoCreateFont(&description));
+  if (!font) {
+    throw RuntimeFailure(argument + ": no font could be made for it");
+  }
+  return font;
 }
 
-void ConfigureClock(CKelvoBaseVideoProcessor& processor, const ClockRequest& request,
-                    const std::string& argument, FrameSize frame) {
-  processor.SetFrameSize(frame.width, frame.height);
+void AddText(const ListedOverlay& target, const TextRequest& request, const std::string& argument) {
+  std::vector<KelvoWideChar> text(request.text.begin(), request.text.end());
+  text.push_back(0);
+  AddWithLook(target, TYPE_TEXT, text.data(), request.look, argument, "text");
+}
+
+void AddClock(const ListedOverlay& target, const ClockRequest& request,
+              const std::string& argument) {
   std::int32_t flags = request.flags;
-  Require(processor.SetParam(PARAM_CONTENT, &flags), argument, "clock flags");
-  ApplyLook(processor, request.look, argument);
+  AddWithLook(target, TYPE_TIME, &flags, request.look, argument, "clock flags");
 }
 
 KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& now) {
@@ -106,9 +94,8 @@ KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& 
   return start;
 }
 
-void ConfigureCountdown(CKelvoBaseVideoProcessor& processor, const CountdownRequest& request,
-                        const std::string& argument, FrameSize frame, const KelvoLocalTime& now) {
-  processor.SetFrameSize(frame.width, frame.height);
+void AddCountdown(const ListedOverlay& target, const CountdownRequest& request,
+                  const std::string& argument, const KelvoLocalTime& now) {
   std::vector<CountdownEntry> entries;
   for (const CountdownPeriod& period : request.periods) {
     entries.push_back(CountdownEntry{PeriodStart(period, now), period.seconds});
@@ -120,8 +107,7 @@ void ConfigureCountdown(CKelvoBaseVideoProcessor& processor, const CountdownRequ
                            static_cast<std::uint32_t>(entries.size()),
                            0,
                            entries.empty() ? nullptr : entries.data()};
-  Require(processor.SetParam(PARAM_CONTENT, &content), argument, "schedule");
-  ApplyLook(processor, request.look, argument);
+  AddWithLook(target, TYPE_COUNTDOWN, &content, request.look, argument, "schedule");
 }
 
 }  // namespace kelvo_overlay

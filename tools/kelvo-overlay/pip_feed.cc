@@ -1,4 +1,4 @@
-#include "pip_overlay.h"
+#include "pip_feed.h"
 
 #include <utility>
 
@@ -6,10 +6,13 @@
 
 namespace kelvo_overlay {
 
-PipOverlay::PipOverlay(const PipRequest& request, const std::string& argument, FrameSize frame,
-                       std::unique_ptr<CKelvoBaseVideoProcessor> video)
-    : video_(std::move(video)), source_(request.source, frame), key_(request.key) {
-  video_->SetFrameSize(frame.width, frame.height);
+PipFeed::PipFeed(IOverlayManager& list, std::int32_t id, const PipRequest& request,
+                 std::string argument, FrameSize frame)
+    : list_(list),
+      id_(id),
+      argument_(std::move(argument)),
+      source_(request.source, frame),
+      key_(request.key) {
   VideoStyle style{};
   style.version = VIDEO_STYLE_VERSION;
   style.enable = 1;
@@ -18,14 +21,13 @@ PipOverlay::PipOverlay(const PipRequest& request, const std::string& argument, F
   style.width = request.right - request.left + 1;
   style.height = request.bottom - request.top + 1;
   style.transparency = request.transparency;
-  std::int32_t endless = DURATION_ENDLESS;
-  if (video_->SetParam(PARAM_STYLE, &style) != RESULT_OK ||
-      video_->SetParam(PARAM_DURATION, &endless) != RESULT_OK) {
-    throw RuntimeFailure(argument + ": the library refused the placement");
+  // A new id: the overlay is made, styled and shown for good.
+  if (list_.SetOverlayStyle(id_, TYPE_SINGLE_VIDEO, &style) != RESULT_OK) {
+    throw RuntimeFailure(argument_ + ": the library refused the placement");
   }
 }
 
-std::int32_t PipOverlay::Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) {
+void PipFeed::Feed() {
   const YuyvFrame& frame = source_.Next();
   VideoContent content{};
   content.version = VIDEO_CONTENT_KEY_VERSION;
@@ -47,11 +49,12 @@ std::int32_t PipOverlay::Process(void* data, void* data2, std::int32_t stride, s
                            static_cast<std::uint8_t>(key_->tolerance),
                            0};
   }
-  const std::int32_t result = video_->SetParam(PARAM_CONTENT, &content);
+  // The same id and type: the manager hands the frame to the overlay, which stays in place.
+  const std::int32_t result = list_.AddOverlay(id_, TYPE_SINGLE_VIDEO, &content, DURATION_ENDLESS);
   if (result != RESULT_OK) {
-    return result;
+    throw RuntimeFailure(argument_ + ": the overlay failed on a frame (result " +
+                         std::to_string(result) + ")");
   }
-  return video_->Process(data, data2, stride, extra);
 }
 
 }  // namespace kelvo_overlay

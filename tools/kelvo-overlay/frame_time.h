@@ -1,0 +1,21 @@
+// The time of one frame as the library's timed overlays take it, in 100-nanosecond units.
+#ifndef KELVO_OVERLAY_FRAME_TIME_H_
+#define KELVO_OVERLAY_FRAME_TIME_H_
+
+#include <cstdint>
+
+namespace kelvo_overlay {
+
+inline constexpr std::int64_t kFrameTimeUnitsPerSecond = 10'000'000;
+inline constexpr std::int64_t kFrameTimeUnitsPerMillisecond = 10'000;
+
+struct FrameTime {
+  std::int64_t timestamp = 0;  // since the first frame of the video
+  std::int64_t duration = 0;   // of one frame
+
+  bool operator==(const FrameTime&) const = default;
+};
+
+}  // namespace kelvo_overlay
+
+#endif  // KELVO_OVERLAY_FRAME_TIME_H_
