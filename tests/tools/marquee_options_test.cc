@@ -57,6 +57,9 @@ TEST(MarqueeOptions, EachSettingLandsInItsField) {
       {"speed=2,clip=0:640:1279:719", Changed([](MarqueeRequest& r) {
          r.clip = MarqueeClip{0, 640, 1279, 719};
        })},
+      {"speed=2,clip=100:600:0:0", Changed([](MarqueeRequest& r) {
+         r.clip = MarqueeClip{100, 600, 0, 0};
+       })},
       {"speed=2,slope=-250", Changed([](MarqueeRequest& r) { r.slope = -250; })},
       {"speed=2,slope=2147483647",
        Changed([](MarqueeRequest& r) { r.slope = std::numeric_limits<std::int32_t>::max(); })},
@@ -213,6 +216,14 @@ TEST(MarqueeOptions, TheLayoutCarriesColoursBoxAndClip) {
   EXPECT_EQ(content.clipTop, 300);
   EXPECT_EQ(content.clipRight, 639);
   EXPECT_EQ(content.clipBottom, 359);
+
+  // A right and bottom of 0 reach the frame's edges, and the start follows them.
+  request.direction = SCROLL_LEFT;
+  request.clip = MarqueeClip{100, 300, 0, 0};
+  content = MarqueeLayout(request, FrameSize{640, 360});
+  EXPECT_EQ(content.clipRight, 639);
+  EXPECT_EQ(content.clipBottom, 359);
+  EXPECT_EQ(content.x, 640);
 }
 
 }  // namespace

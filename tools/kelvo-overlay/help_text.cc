@@ -96,18 +96,19 @@ Overlays (each option adds one; repeat them for more):
                       a text (UTF-8, at most 1000 UTF-16 units) scrolling through a clipping
                       rectangle, moved by the video's frame times: direction=left (default),
                       right, up or down; speed=PIXELS per frame (up to two decimals) or
-                      time=MS for the whole way, one of the two; delay=MS before it shows;
-                      x=, y= where it starts (default: just outside the rectangle on the side
-                      it comes in by, at its top or left); clip=LEFT:TOP:RIGHT:BOTTOM
-                      (inclusive; default the whole frame); color=RRGGBB (default ffffff),
-                      transparency=0..100; box=RRGGBB|none (default none) behind the text
-                      and box-transparency=0..100; outline=RRGGBB with outline-width=0..10
-                      (2 when only the colour is given); slope=N thousandths of a pixel
-                      sideways per pixel (2147483647 and -2147483648 move straight across);
-                      priority=N (the lower lies on top; default 0); font=FACE and
-                      height=PIXELS (default 32). A marquee hides once it has left its
-                      rectangle or its time is up. Marquees are drawn over every other
-                      overlay, with the library's logo (QuenloLogo.bmp beside it) over them
+                      time=MS for the whole way, one of the two; delay=MS before it shows; x=,
+                      y= where it starts (default: just outside the rectangle on the side it
+                      comes in by, at its top or left); clip=LEFT:TOP:RIGHT:BOTTOM (inclusive;
+                      RIGHT or BOTTOM 0 reach the frame's edge; default the whole frame);
+                      color=RRGGBB (default ffffff), transparency=0..100; box=RRGGBB|none
+                      (default none) behind the text and box-transparency=0..100;
+                      outline=RRGGBB with outline-width=0..10 (2 when only the colour is
+                      given); slope=N thousandths of a pixel sideways per pixel (2147483647
+                      and -2147483648 move straight across); priority=N (the lower lies on
+                      top; default 0); font=FACE and height=PIXELS (default 32). A marquee
+                      hides once it has left its rectangle or its time is up. Marquees are
+                      drawn over every other overlay, with the library's logo (QuenloLogo.bmp
+                      beside it) over them
 
 Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name

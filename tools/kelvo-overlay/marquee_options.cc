@@ -89,7 +89,8 @@ std::string ReadClip(const Item& item, MarqueeClip& clip) {
     sides[index] = *side;
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
   }
-  if (sides[2] < sides[0] || sides[3] < sides[1]) {
+  // A right or bottom of 0 reaches the frame's edge, as in the marquee's own rectangle.
+  if ((sides[2] != 0 && sides[2] < sides[0]) || (sides[3] != 0 && sides[3] < sides[1])) {
     return "clip " + Quoted(item.value) +
            " has its right side left of its left or its bottom "
            "above its top";

@@ -1,5 +1,6 @@
 #include "marquee_set.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,10 @@ MarqueeContent MarqueeLayout(const MarqueeRequest& request, FrameSize frame) {
       request.clip.value_or(MarqueeClip{0, 0, frame.width - 1, frame.height - 1});
   content.clipLeft = clip.left & ~1;  // the marquee starts its rectangle at an even column
   content.clipTop = clip.top;
-  content.clipRight = std::min(clip.right, frame.width - 1);
-  content.clipBottom = std::min(clip.bottom, frame.height - 1);
+  // 0 reaches the frame's edge, as the marquee takes it.
+  content.clipRight = clip.right == 0 ? frame.width - 1 : std::min(clip.right, frame.width - 1);
+  content.clipBottom =
+      clip.bottom == 0 ? frame.height - 1 : std::min(clip.bottom, frame.height - 1);
   content.slope = request.slope;
   DefaultStart(request, frame, content);
   return content;
