@@ -25,6 +25,7 @@ extern "C" {
 #include "ffmpeg_frame.h"
 #include "ffmpeg_pixelize.h"
 #include "ratio_format.h"
+#include "ratio_table.h"
 #include "recording_reporter.h"
 #include "text_render_bench.h"
 #include "video/mosaic_fill.h"
@@ -286,15 +287,21 @@ void RegisterBenchmarks(Frames& frames) {
 }
 
 void PrintRatioTable(const RecordingReporter& reporter) {
-  std::printf(
-      "\nRatios of real time per frame, all measured in this run (pixelize: whole frame, or a "
+  const RatioTable table(
+      "Ratios of real time per frame, all measured in this run (pixelize: whole frame, or a "
       "separate 640x360 frame for the region; 'pixelize' includes the YUY2 <-> yuv422p "
-      "conversions, 'pixelize only' is yuv422p in and out)\n");
-  std::printf("%-16s %5s %5s %10s %10s %12s %12s %14s %14s %19s\n", "case", "level", "block",
-              "memcpy_us", "fill_us", "fill/memcpy", "scalar/fill", "reference/fill",
-              "pixelize/fill", "pixelize_only/fill");
-  int measured = 0;
-  int over_goal = 0;
+      "conversions, 'pixelize only' is yuv422p in and out)",
+      {{"case", 16},
+       {"level", 5},
+       {"block", 5},
+       {"memcpy_us", 10},
+       {"fill_us", 10},
+       {"fill/memcpy", 12},
+       {"scalar/fill", 12},
+       {"reference/fill", 14},
+       {"pixelize/fill", 14},
+       {"pixelize_only/fill", 19}});
+  GoalCount goal(kFillToMemcpyGoal);
   for (const Case& benchmark_case : kCases) {
     const std::optional<double> copy =
         reporter.Microseconds(BenchmarkName(Method::kMemcpy, benchmark_case, kFirstLevel));
@@ -311,21 +318,16 @@ void PrintRatioTable(const RecordingReporter& reporter) {
         continue;  // Filtered out or failed.
       }
       const std::optional<double> fill_to_copy = Ratio(fill, copy);
-      if (fill_to_copy) {
-        ++measured;
-        over_goal += *fill_to_copy > kFillToMemcpyGoal ? 1 : 0;
-      }
-      std::printf("%-16s %5d %5d %10s %10s %12s %12s %14s %14s %19s\n", benchmark_case.name, level,
-                  video::MosaicBlockSize(level), FormatNumber(copy, 1).c_str(),
-                  FormatNumber(fill, 1).c_str(), FormatNumber(fill_to_copy, 2).c_str(),
-                  FormatNumber(Ratio(scalar, fill), 2).c_str(),
-                  FormatNumber(Ratio(reference, fill), 2).c_str(),
-                  FormatNumber(Ratio(pixelize, fill), 1).c_str(),
-                  FormatNumber(Ratio(pixelize_only, fill), 1).c_str());
+      goal.Add(fill_to_copy);
+      table.PrintRow({benchmark_case.name, std::to_string(level),
+                      std::to_string(video::MosaicBlockSize(level)), FormatNumber(copy, 1),
+                      FormatNumber(fill, 1), FormatNumber(fill_to_copy, 2),
+                      FormatNumber(Ratio(scalar, fill), 2), FormatNumber(Ratio(reference, fill), 2),
+                      FormatNumber(Ratio(pixelize, fill), 1),
+                      FormatNumber(Ratio(pixelize_only, fill), 1)});
     }
   }
-  std::printf("fill/memcpy above %.1f in %d of %d measured cases\n", kFillToMemcpyGoal, over_goal,
-              measured);
+  goal.Print("fill/memcpy");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Benchmarks of the picture layer blend on one 1920x1080 YUY2 frame: a 400x200 logo with
-// alpha (the image overlay's grouping) and a frame-sized layer (the drawing overlay's), each
-// beside a memcpy of as many bytes as the blend reads and writes, the blend with the scalar
-// row kernel, and FFmpeg's overlay filter with the same picture on the same frame. A table of
-// ratios, all from times measured in this run, follows the runs.
+// alpha (the image overlay's rows) and a frame-sized layer (the drawing overlay's), each
+// beside a memcpy of as many bytes as the blend reads and writes, the blend with the kernel
+// this processor gets, with the SSE2 kernel of the overlay's grouping and with the scalar row
+// kernel, and FFmpeg's overlay filter with the same picture on the same frame; then the blend
+// and the memcpy cache-cold, cycling through more frames and layers than the last-level cache
+// holds. A table of ratios, all from times measured in this run, follows the runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -22,12 +25,14 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include "cold_copies.h"
 #include "ffmpeg_filter_graph.h"
 #include "ffmpeg_frame.h"
 #include "picture/layer_blend.h"
 #include "picture/picture_conversion.h"
 #include "picture/picture_layer.h"
 #include "ratio_format.h"
+#include "ratio_table.h"
 #include "recording_reporter.h"
 
 namespace kelvo::bench {
@@ -45,14 +50,25 @@ struct Case {
   int width;
   int height;
   picture::BlendRowKernel (*best)();
+  picture::BlendRowKernel sse2;  // the SSE2 kernel of the overlay's grouping
 };
 
 const std::array<Case, 2> kCases = {{
-    {"logo_400x200", 100, 100, 400, 200, &picture::BestImageBlendRowKernel},
-    {"frame_1920x1080", 0, 0, kFrameWidth, kFrameHeight, &picture::BestDrawingBlendRowKernel},
+    {"logo_400x200", 100, 100, 400, 200, &picture::BestImageBlendRowKernel,
+     &picture::BlendLayerRowSse2Groups4},
+    {"frame_1920x1080", 0, 0, kFrameWidth, kFrameHeight, &picture::BestDrawingBlendRowKernel,
+     &picture::BlendLayerRowSse2Groups8},
 }};
 
-enum class Method { kMemcpy, kBlend, kBlendScalarKernel, kFfmpegOverlay };
+enum class Method {
+  kMemcpy,
+  kBlend,
+  kBlendSse2Kernel,
+  kBlendScalarKernel,
+  kFfmpegOverlay,
+  kMemcpyCold,
+  kBlendCold
+};
 
 const char* MethodName(Method method) {
   switch (method) {
@@ -60,6 +76,12 @@ const char* MethodName(Method method) {
       return "PictureMemcpyBaseline";
     case Method::kBlend:
       return "PictureBlend";
+    case Method::kBlendSse2Kernel:
+      return "PictureBlendSse2Kernel";
+    case Method::kMemcpyCold:
+      return "PictureMemcpyBaselineCold";
+    case Method::kBlendCold:
+      return "PictureBlendCold";
     case Method::kBlendScalarKernel:
       return "PictureBlendScalarKernel";
     case Method::kFfmpegOverlay:
@@ -182,6 +204,92 @@ void BenchmarkBlend(benchmark::State& state, picture::BlendRowKernel kernel, con
                           8);
 }
 
+// Cache-cold working sets of one case: per copy, the frame rows the layer covers (at the
+// frame's stride), the layer's values and weights, and the rows the memcpy baseline writes.
+struct ColdSet {
+  static constexpr std::size_t kStride = std::size_t{2} * kFrameWidth;
+  static constexpr std::size_t kBudget = std::size_t{256} << 20;  // bytes for all copies
+  int copies = 0;
+  std::size_t pixels = 0;
+  std::size_t frame_bytes = 0;
+  std::vector<std::uint8_t> frames;
+  std::vector<std::uint8_t> copy_values;
+  std::vector<std::uint8_t> copy_weights;
+  std::vector<std::uint8_t> values;
+  std::vector<std::uint16_t> weights;
+
+  ColdSet(const Case& c, const picture::PictureLayer& layer)
+      : pixels(static_cast<std::size_t>(c.width) * c.height), frame_bytes(kStride * c.height) {
+    const std::size_t per_copy = 3 * frame_bytes + 4 * pixels;
+    copies = std::min(ColdCopies(6 * pixels), std::max(2, static_cast<int>(kBudget / per_copy)));
+    std::mt19937 random(99);
+    frames.resize(frame_bytes * copies);
+    std::generate(frames.begin(), frames.end(),
+                  [&] { return static_cast<std::uint8_t>(random()); });
+    copy_values.resize(frame_bytes * copies);
+    copy_weights.resize(frame_bytes * copies);
+    values.resize(2 * pixels * copies);
+    weights.resize(pixels * copies);
+    for (int copy = 0; copy < copies; ++copy) {
+      std::memcpy(&values[2 * pixels * copy], layer.values(), 2 * pixels);
+      std::memcpy(&weights[pixels * copy], layer.weights(), 2 * pixels);
+    }
+  }
+
+  [[nodiscard]] std::string Label() const {
+    const std::size_t touched = 6 * pixels * copies;
+    return std::to_string(copies) + " copies, " + std::to_string(touched >> 20) +
+           " MiB touched a cycle, last-level cache " + std::to_string(LastLevelCacheBytes() >> 20) +
+           " MiB";
+  }
+};
+
+// Made on first use, so that a run without the cold benchmarks allocates none of them.
+ColdSet& Cold(std::size_t index, const Case& c, const picture::PictureLayer& layer) {
+  static std::array<std::unique_ptr<ColdSet>, kCases.size()> sets;
+  if (!sets[index]) {
+    sets[index] = std::make_unique<ColdSet>(c, layer);
+  }
+  return *sets[index];
+}
+
+void BenchmarkMemcpyCold(benchmark::State& state, const Case& c, ColdSet& cold) {
+  const auto row_bytes = static_cast<std::size_t>(c.width) * 2;
+  int copy = 0;
+  for (auto _ : state) {
+    const std::size_t frame = cold.frame_bytes * copy + 2 * static_cast<std::size_t>(c.x);
+    const std::uint8_t* values = &cold.values[2 * cold.pixels * copy];
+    const std::uint16_t* weights = &cold.weights[cold.pixels * copy];
+    for (std::size_t y = 0; y < static_cast<std::size_t>(c.height); ++y) {
+      const std::size_t offset = frame + ColdSet::kStride * y;
+      std::memcpy(&cold.copy_values[offset], values + row_bytes * y, row_bytes);
+      std::memcpy(&cold.copy_weights[offset], weights + row_bytes / 2 * y, row_bytes);
+    }
+    benchmark::ClobberMemory();
+    copy = (copy + 1) % cold.copies;
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(cold.pixels) * 8);
+  state.SetLabel(cold.Label());
+}
+
+void BenchmarkBlendCold(benchmark::State& state, picture::BlendRowKernel kernel, const Case& c,
+                        ColdSet& cold) {
+  int copy = 0;
+  for (auto _ : state) {
+    const picture::LayerRectangle rectangle{&cold.values[2 * cold.pixels * copy],
+                                            &cold.weights[cold.pixels * copy],
+                                            c.width,
+                                            c.x,
+                                            0,
+                                            c.width,
+                                            c.height};
+    picture::BlendLayer(kernel, &cold.frames[cold.frame_bytes * copy], ColdSet::kStride, rectangle);
+    benchmark::ClobberMemory();
+    copy = (copy + 1) % cold.copies;
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(cold.pixels) * 8);
+}
+
 void BenchmarkFfmpegOverlay(benchmark::State& state, const Case& c, CaseData& data,
                             AVFrame& frame) {
   // The picture is sent once, so the overlay filter converts it once, as the layer is made
@@ -235,6 +343,11 @@ void RegisterBenchmarks(Frames& frames) {
                                    BenchmarkBlend(state, c.best(), c, data, frame);
                                  })
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BenchmarkName(Method::kBlendSse2Kernel, c).c_str(),
+                                 [&c, &data, &frame](benchmark::State& state) {
+                                   BenchmarkBlend(state, c.sse2, c, data, frame);
+                                 })
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(BenchmarkName(Method::kBlendScalarKernel, c).c_str(),
                                  [&c, &data, &frame](benchmark::State& state) {
                                    BenchmarkBlend(state, &picture::BlendLayerRowScalar, c, data,
@@ -246,16 +359,34 @@ void RegisterBenchmarks(Frames& frames) {
                                    BenchmarkFfmpegOverlay(state, c, data, frame);
                                  })
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BenchmarkName(Method::kMemcpyCold, c).c_str(),
+                                 [i, &c, &data](benchmark::State& state) {
+                                   BenchmarkMemcpyCold(state, c, Cold(i, c, data.layer));
+                                 })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(BenchmarkName(Method::kBlendCold, c).c_str(),
+                                 [i, &c, &data](benchmark::State& state) {
+                                   BenchmarkBlendCold(state, c.best(), c, Cold(i, c, data.layer));
+                                 })
+        ->Unit(benchmark::kMicrosecond);
   }
 }
 
 void PrintRatioTable(const RecordingReporter& reporter) {
-  std::printf(
-      "\nRatios of real time per frame, all measured in this run (memcpy: as many bytes as the "
-      "blend reads and writes, rows of values and weights copied into frame rows; FFmpeg "
-      "overlay: YUY2 -> yuv422p, overlay, -> YUY2)\n");
-  std::printf("%-16s %10s %10s %13s %13s %14s\n", "case", "memcpy_us", "blend_us", "blend/memcpy",
-              "scalar/blend", "ffmpeg/blend");
+  const RatioTable table(
+      "Ratios of real time per frame, all measured in this run (memcpy: as many bytes as the "
+      "blend reads and writes, rows of values and weights copied into frame rows; sse2: the SSE2 "
+      "kernel of the overlay's grouping; cold: frames and layers cycling through more than the "
+      "last-level cache; FFmpeg overlay: YUY2 -> yuv422p, overlay, -> YUY2)",
+      {{"case", 16},
+       {"memcpy_us", 10},
+       {"blend_us", 10},
+       {"blend/memcpy", 13},
+       {"sse2/memcpy", 12},
+       {"scalar/blend", 13},
+       {"ffmpeg/blend", 13},
+       {"cold_blend/memcpy", 18}});
+  GoalCount goal(kBlendToMemcpyGoal);
   for (const Case& c : kCases) {
     const auto time = [&](Method method) {
       return reporter.Microseconds(BenchmarkName(method, c));
@@ -263,12 +394,17 @@ void PrintRatioTable(const RecordingReporter& reporter) {
     const std::optional<double> copy = time(Method::kMemcpy);
     const std::optional<double> blend = time(Method::kBlend);
     const std::optional<double> ratio = Ratio(blend, copy);
-    std::printf("%-16s %10s %10s %13s %13s %14s%s\n", c.name, FormatNumber(copy, 1).c_str(),
-                FormatNumber(blend, 1).c_str(), FormatNumber(ratio, 2).c_str(),
-                FormatNumber(Ratio(time(Method::kBlendScalarKernel), blend), 2).c_str(),
-                FormatNumber(Ratio(time(Method::kFfmpegOverlay), blend), 1).c_str(),
-                ratio && *ratio > kBlendToMemcpyGoal ? "  (above the goal)" : "");
+    const std::optional<double> cold = Ratio(time(Method::kBlendCold), time(Method::kMemcpyCold));
+    const bool over = goal.Add(ratio);
+    const bool cold_over = goal.Add(cold);
+    table.PrintRow(
+        {c.name, FormatNumber(copy, 1), FormatNumber(blend, 1), FormatNumber(ratio, 2),
+         FormatNumber(Ratio(time(Method::kBlendSse2Kernel), copy), 2),
+         FormatNumber(Ratio(time(Method::kBlendScalarKernel), blend), 2),
+         FormatNumber(Ratio(time(Method::kFfmpegOverlay), blend), 1), FormatNumber(cold, 2)},
+        over || cold_over ? "  (above the goal)" : "");
   }
+  goal.Print("blend/memcpy (hot and cold)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Benchmarks of the text blend on a 1920x1080 YUY2 frame: a clock line at the large size of a
 // 1920-pixel frame and a 259-character line cut at the right frame edge, each at transparency
-// 0, 50 and 100, blended with the SSE2 and the scalar row kernels, beside a row-by-row memcpy
+// 0, 30, 50 and 100, blended with the row kernel this processor gets, the SSE2 one and the
+// scalar one, beside a row-by-row memcpy
 // of the blended rectangle (the memory-bandwidth baseline) and FFmpeg's drawtext filter
 // drawing the same text with the same box on the same frame. The masks are rendered by the
 // library's own text canvas. A table of ratios from this same run follows the runs.
@@ -34,7 +35,7 @@ constexpr int kFrameWidth = 1920;
 constexpr int kFrameHeight = 1080;
 constexpr double kBlendToMemcpyGoal = 1.5;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr std::uint32_t kTransparencies[] = {0, 50, 100};
+constexpr std::uint32_t kTransparencies[] = {0, 30, 50, 100};
 
 struct Line {
   const char* name;
@@ -201,6 +202,12 @@ int main(int argc, char** argv) {
                                                     *line.raster, transparency, *work);
                                    })
           ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("BlendSse2Kernel", line, transparency).c_str(),
+                                   [&, transparency](benchmark::State& s) {
+                                     BenchmarkBlend(s, &kelvo::text::TextBlendRowSse2, *line.raster,
+                                                    transparency, *work);
+                                   })
+          ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(Name("BlendScalarKernel", line, transparency).c_str(),
                                    [&, transparency](benchmark::State& s) {
                                      BenchmarkBlend(s, &kelvo::text::TextBlendRowScalar,
@@ -223,8 +230,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::fflush(stdout);
   std::printf("\nText blend on 1920x1080 YUY2, real time per frame from this run\n");
-  std::printf("%-18s %12s %6s %10s %10s %13s %13s %15s\n", "line", "rectangle", "transp",
-              "memcpy_us", "blend_us", "blend/memcpy", "scalar/blend", "drawtext/blend");
+  std::printf("%-18s %12s %6s %10s %10s %13s %12s %13s %15s\n", "line", "rectangle", "transp",
+              "memcpy_us", "blend_us", "blend/memcpy", "sse2/memcpy", "scalar/blend",
+              "drawtext/blend");
   int measured = 0;
   int over_goal = 0;
   for (const RenderedLine& line : rendered) {
@@ -232,6 +240,7 @@ int main(int argc, char** argv) {
     const auto copy = reporter.Microseconds(MemcpyName(line));
     for (const std::uint32_t transparency : kTransparencies) {
       const auto blend = reporter.Microseconds(Name("Blend", line, transparency));
+      const auto sse2 = reporter.Microseconds(Name("BlendSse2Kernel", line, transparency));
       const auto scalar = reporter.Microseconds(Name("BlendScalarKernel", line, transparency));
       const auto drawtext = reporter.Microseconds(Name("FfmpegDrawtext", line, transparency));
       const auto ratio = Ratio(blend, copy);
@@ -241,9 +250,11 @@ int main(int argc, char** argv) {
       }
       const std::string rectangle =
           std::to_string(placement.visible_width) + "x" + std::to_string(placement.visible_height);
-      std::printf("%-18s %12s %6u %10s %10s %13s %13s %15s\n", line.line.name, rectangle.c_str(),
-                  transparency, FormatNumber(copy, 1).c_str(), FormatNumber(blend, 1).c_str(),
-                  FormatNumber(ratio, 2).c_str(), FormatNumber(Ratio(scalar, blend), 2).c_str(),
+      std::printf("%-18s %12s %6u %10s %10s %13s %12s %13s %15s\n", line.line.name,
+                  rectangle.c_str(), transparency, FormatNumber(copy, 1).c_str(),
+                  FormatNumber(blend, 1).c_str(), FormatNumber(ratio, 2).c_str(),
+                  FormatNumber(Ratio(sse2, copy), 2).c_str(),
+                  FormatNumber(Ratio(scalar, blend), 2).c_str(),
                   FormatNumber(Ratio(drawtext, blend), 1).c_str());
     }
   }

@@ -1,15 +1,20 @@
 // Benchmarks of the video overlays on a 1920x1080 YUY2 main frame with a 640x360 stream:
-// the blends and conversions alone (SSE2 and scalar) beside a memcpy of the same bytes, the
-// whole single-video path (intake with scaling from 1920x1080, then the blend) for YUY2 and
-// BGRA, the scaling library alone on the same frames, and FFmpeg's scale and overlay filters.
-// After the runs a table gives the ratios between them, all from times measured in this run.
+// the blends and conversions alone, with the kernel this processor gets and with each lesser
+// one (SSE2, scalar), beside a memcpy of the stream's rows into the main frame (the bytes the
+// blend writes); the same cache-cold, cycling through more main frames and streams than the
+// last-level cache holds, as live video arrives; the whole single-video path (intake with
+// scaling from 1920x1080, then the blend) for YUY2 and BGRA, the scaling library alone on the
+// same frames, and FFmpeg's scale and overlay filters. After the runs a table gives the ratios
+// between them, all from times measured in this run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -19,10 +24,13 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include "cold_copies.h"
+#include "core/cpu_features.h"
 #include "ffmpeg_filter_graph.h"
 #include "ffmpeg_frame.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/scaler.h"
+#include "ratio_format.h"
 #include "recording_reporter.h"
 #include "video/bgra_intake.h"
 #include "video/key_mask.h"
@@ -53,6 +61,10 @@ std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
+constexpr std::size_t kStreamPixels = std::size_t{kStreamWidth} * kStreamHeight;
+
+std::vector<std::uint8_t> KeyedMask();
+
 // Every buffer the benchmarks share, made once before any runs.
 struct Buffers {
   std::vector<std::uint8_t> main = RandomBytes(2 * kMainWidth * kMainHeight, 1);
@@ -62,7 +74,68 @@ struct Buffers {
   std::vector<std::uint8_t> image = RandomBytes(2 * kStreamWidth * kStreamHeight + 64, 5);
   std::vector<std::uint8_t> mask = RandomBytes(kStreamWidth * kStreamHeight + 16, 6);
   std::vector<std::uint8_t> scaled = std::vector<std::uint8_t>(2 * kStreamWidth * kStreamHeight);
+  // A key mask as a green screen gives it: a keyed ellipse (0) inside opaque video (255).
+  std::vector<std::uint8_t> keyed_mask = KeyedMask();
 };
+
+std::vector<std::uint8_t> KeyedMask() {
+  constexpr std::uint8_t kKeyY = 145;
+  constexpr std::uint8_t kKeyU = 54;
+  constexpr std::uint8_t kKeyV = 34;
+  std::vector<std::uint8_t> image = RandomBytes(2 * kStreamPixels, 7);
+  for (int y = 0; y < kStreamHeight; ++y) {
+    for (int x = 0; x < kStreamWidth; x += 2) {
+      const double dx = (x - kStreamWidth / 2.0) / (kStreamWidth / 2.5);
+      const double dy = (y - kStreamHeight / 2.0) / (kStreamHeight / 2.5);
+      if (dx * dx + dy * dy <= 1.0) {
+        std::uint8_t* p = &image[(static_cast<std::size_t>(y) * kStreamWidth + x) * 2];
+        p[0] = kKeyY;
+        p[1] = kKeyU;
+        p[2] = kKeyY;
+        p[3] = kKeyV;
+      }
+    }
+  }
+  std::vector<std::uint8_t> mask(kStreamPixels + 16);
+  const ColorKey key{100, kKeyY, kKeyU, kKeyV, 0, 8, 8, 8, 0};
+  video::BuildKeyMask(image.data(), std::ptrdiff_t{2} * kStreamWidth, kStreamWidth, kStreamHeight,
+                      key, 0, mask.data(), &video::KeyMaskRowScalar);
+  return mask;
+}
+
+// Cache-cold working sets: main frames (only the rows the stream covers, at the main frame's
+// stride), images and masks, each touched once in a cycle larger than the last-level cache.
+struct ColdBuffers {
+  static constexpr std::size_t kMainRows = std::size_t{2} * kMainWidth * kStreamHeight;
+  static constexpr std::size_t kTouched = 2 * kStreamPixels * 2 + kStreamPixels;
+  int copies = ColdCopies(kTouched);
+  std::vector<std::uint8_t> main = RandomBytes(kMainRows * copies, 11);
+  std::vector<std::uint8_t> image = RandomBytes(2 * kStreamPixels * copies, 12);
+  std::vector<std::uint8_t> mask = std::vector<std::uint8_t>(kStreamPixels * copies);
+
+  std::uint8_t* MainAt(int copy) {
+    return main.data() + kMainRows * copy + std::size_t{2} * kStreamX;
+  }
+  [[nodiscard]] const std::uint8_t* ImageAt(int copy) const {
+    return image.data() + 2 * kStreamPixels * copy;
+  }
+  [[nodiscard]] const std::uint8_t* MaskAt(int copy) const {
+    return mask.data() + kStreamPixels * copy;
+  }
+};
+
+// Built on first use, so that a run filtered to the hot benchmarks allocates none of it.
+ColdBuffers& Cold(const Buffers& buffers) {
+  static ColdBuffers cold = [&buffers] {
+    ColdBuffers made;
+    for (int copy = 0; copy < made.copies; ++copy) {
+      std::memcpy(made.mask.data() + kStreamPixels * copy, buffers.keyed_mask.data(),
+                  kStreamPixels);
+    }
+    return made;
+  }();
+  return cold;
+}
 
 std::uint8_t* MainAt(Buffers& buffers) {
   return buffers.main.data() + kStreamY * 2 * kMainWidth + 2 * kStreamX;
@@ -91,11 +164,55 @@ void ConstantBlend(benchmark::State& state, Buffers& buffers,
   state.SetBytesProcessed(state.iterations() * kStreamYuy2Bytes);
 }
 
-void MaskedBlend(benchmark::State& state, Buffers& buffers, video::MaskedBlendRowKernel kernel) {
+void MaskedBlend(benchmark::State& state, Buffers& buffers, const std::vector<std::uint8_t>& mask,
+                 video::MaskedBlendRowKernel kernel) {
   for (auto _ : state) {
     video::BlendMasked(MainAt(buffers), 2 * kMainWidth, buffers.image.data(), 2 * kStreamWidth,
-                       buffers.mask.data(), kStreamWidth, kStreamWidth, kStreamHeight, kernel);
+                       mask.data(), kStreamWidth, kStreamWidth, kStreamHeight, kernel);
     benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kStreamYuy2Bytes);
+}
+
+// The cold forms: each iteration takes the next main frame, image and (keyed) mask of the
+// cycle.
+void ColdMemcpy(benchmark::State& state, Buffers& buffers) {
+  ColdBuffers& cold = Cold(buffers);
+  int copy = 0;
+  for (auto _ : state) {
+    for (std::size_t y = 0; y < kStreamHeight; ++y) {
+      std::memcpy(cold.MainAt(copy) + y * 2 * kMainWidth, cold.ImageAt(copy) + y * 2 * kStreamWidth,
+                  std::size_t{2} * kStreamWidth);
+    }
+    benchmark::ClobberMemory();
+    copy = (copy + 1) % cold.copies;
+  }
+  state.SetBytesProcessed(state.iterations() * kStreamYuy2Bytes);
+  state.SetLabel(std::to_string(cold.copies) + " frames in the cycle");
+}
+
+void ColdConstantBlend(benchmark::State& state, Buffers& buffers,
+                       video::ConstantBlendRowKernel kernel) {
+  ColdBuffers& cold = Cold(buffers);
+  int copy = 0;
+  for (auto _ : state) {
+    video::BlendConstant(cold.MainAt(copy), 2 * kMainWidth, cold.ImageAt(copy), 2 * kStreamWidth,
+                         kStreamWidth, kStreamHeight, kTransparency, kernel);
+    benchmark::ClobberMemory();
+    copy = (copy + 1) % cold.copies;
+  }
+  state.SetBytesProcessed(state.iterations() * kStreamYuy2Bytes);
+}
+
+void ColdMaskedBlend(benchmark::State& state, Buffers& buffers,
+                     video::MaskedBlendRowKernel kernel) {
+  ColdBuffers& cold = Cold(buffers);
+  int copy = 0;
+  for (auto _ : state) {
+    video::BlendMasked(cold.MainAt(copy), 2 * kMainWidth, cold.ImageAt(copy), 2 * kStreamWidth,
+                       cold.MaskAt(copy), kStreamWidth, kStreamWidth, kStreamHeight, kernel);
+    benchmark::ClobberMemory();
+    copy = (copy + 1) % cold.copies;
   }
   state.SetBytesProcessed(state.iterations() * kStreamYuy2Bytes);
 }
@@ -227,99 +344,157 @@ void FfmpegScaleOverlay(benchmark::State& state, Buffers& buffers) {
 }
 
 struct Named {
-  const char* name;
-  void (*run)(benchmark::State&, Buffers&);
+  std::string name;
+  std::function<void(benchmark::State&, Buffers&)> run;
 };
 
-// Every name starts with "Video", so --benchmark_filter=Video keeps the baselines too.
-const std::array kBenchmarks = {
-    Named{"VideoMemcpyBaseline/640x360", &Memcpy},
-    Named{"VideoConstantBlend/640x360",
-          [](benchmark::State& s, Buffers& b) {
-            ConstantBlend(s, b, video::BestConstantBlendRowKernel());
-          }},
-    Named{"VideoConstantBlendScalar/640x360",
-          [](benchmark::State& s, Buffers& b) {
-            ConstantBlend(s, b, &video::ConstantBlendRowScalar);
-          }},
-    Named{"VideoMaskedBlend/640x360",
-          [](benchmark::State& s, Buffers& b) {
-            MaskedBlend(s, b, video::BestMaskedBlendRowKernel());
-          }},
-    Named{"VideoMaskedBlendScalar/640x360",
-          [](benchmark::State& s, Buffers& b) { MaskedBlend(s, b, &video::MaskedBlendRowScalar); }},
-    Named{"VideoBgraToYuy2/640x360",
-          [](benchmark::State& s, Buffers& b) { Convert(s, b, video::BestBgraToYuy2RowKernel()); }},
-    Named{"VideoBgraToYuy2Scalar/640x360",
-          [](benchmark::State& s, Buffers& b) { Convert(s, b, &video::BgraToYuy2RowScalar); }},
-    Named{"VideoExtractAlpha/640x360",
-          [](benchmark::State& s, Buffers& b) { Alpha(s, b, video::BestAlphaRowKernel()); }},
-    Named{"VideoExtractAlphaScalar/640x360",
-          [](benchmark::State& s, Buffers& b) { Alpha(s, b, &video::ExtractAlphaRowScalar); }},
-    Named{"VideoKeyMask/640x360",
-          [](benchmark::State& s, Buffers& b) { KeyMask(s, b, video::BestKeyMaskRowKernel()); }},
-    Named{"VideoKeyMaskScalar/640x360",
-          [](benchmark::State& s, Buffers& b) { KeyMask(s, b, &video::KeyMaskRowScalar); }},
-    Named{"VideoSingleVideoPath/yuy2_1920x1080_to_640x360",
-          [](benchmark::State& s, Buffers& b) {
-            SingleVideoPath(s, b, FOURCC_YUY2, b.yuy2_source, kSourceWidth, kSourceHeight);
-          }},
-    Named{"VideoSingleVideoPath/bgra_1920x1080_to_640x360",
-          [](benchmark::State& s, Buffers& b) {
-            SingleVideoPath(s, b, FOURCC_BGRA, b.bgra_source, kSourceWidth, kSourceHeight);
-          }},
-    Named{"VideoSingleVideoPath/bgra_640x360_unscaled",
-          [](benchmark::State& s, Buffers& b) {
-            SingleVideoPath(s, b, FOURCC_BGRA, b.bgra_stream, kStreamWidth, kStreamHeight);
-          }},
-    Named{"VideoScalerAlone/yuy2_1920x1080_to_640x360", &ScalerAlone},
-    Named{"VideoFfmpegScaleOverlay/yuy2_1920x1080_to_640x360", &FfmpegScaleOverlay},
+// A kernel family at each level: the one this processor gets (no suffix), then "Sse2" and
+// "Scalar" where they differ from it.
+template <typename Kernel>
+struct Levels {
+  Kernel best;
+  Kernel sse2;
+  Kernel scalar;
 };
 
-std::optional<double> Ratio(std::optional<double> numerator, std::optional<double> denominator) {
-  if (!numerator || !denominator || *denominator <= 0) {
-    return std::nullopt;
-  }
-  return *numerator / *denominator;
+constexpr const char* kSize = "/640x360";
+
+template <typename Kernel, typename Run>
+void AddLevels(std::vector<Named>& list, const std::string& family, const Levels<Kernel>& kernels,
+               Run run) {
+  list.push_back(
+      {family + kSize, [=](benchmark::State& s, Buffers& b) { run(s, b, kernels.best); }});
+  list.push_back(
+      {family + "Sse2" + kSize, [=](benchmark::State& s, Buffers& b) { run(s, b, kernels.sse2); }});
+  list.push_back({family + "Scalar" + kSize,
+                  [=](benchmark::State& s, Buffers& b) { run(s, b, kernels.scalar); }});
 }
 
-void PrintRatio(const char* what, std::optional<double> value) {
+// Every name starts with "Video", so --benchmark_filter=Video keeps the baselines too.
+std::vector<Named> Benchmarks() {
+  std::vector<Named> list;
+  list.push_back({std::string("VideoMemcpyBaseline") + kSize, &Memcpy});
+  const Levels<video::ConstantBlendRowKernel> constant{video::BestConstantBlendRowKernel(),
+                                                       &video::ConstantBlendRowSse2,
+                                                       &video::ConstantBlendRowScalar};
+  const Levels<video::MaskedBlendRowKernel> masked{
+      video::BestMaskedBlendRowKernel(), &video::MaskedBlendRowSse2, &video::MaskedBlendRowScalar};
+  AddLevels(list, "VideoConstantBlend", constant, &ConstantBlend);
+  AddLevels(list, "VideoMaskedBlend", masked,
+            [](benchmark::State& s, Buffers& b, video::MaskedBlendRowKernel kernel) {
+              MaskedBlend(s, b, b.mask, kernel);
+            });
+  AddLevels(list, "VideoMaskedBlendKeyed", masked,
+            [](benchmark::State& s, Buffers& b, video::MaskedBlendRowKernel kernel) {
+              MaskedBlend(s, b, b.keyed_mask, kernel);
+            });
+  AddLevels(
+      list, "VideoBgraToYuy2",
+      Levels<video::BgraToYuy2RowKernel>{video::BestBgraToYuy2RowKernel(),
+                                         &video::BgraToYuy2RowSse2, &video::BgraToYuy2RowScalar},
+      &Convert);
+  AddLevels(list, "VideoExtractAlpha",
+            Levels<video::AlphaRowKernel>{video::BestAlphaRowKernel(), &video::ExtractAlphaRowSse2,
+                                          &video::ExtractAlphaRowScalar},
+            &Alpha);
+  AddLevels(list, "VideoKeyMask",
+            Levels<video::KeyMaskRowKernel>{video::BestKeyMaskRowKernel(), &video::KeyMaskRowSse2,
+                                            &video::KeyMaskRowScalar},
+            &KeyMask);
+  list.push_back({std::string("VideoMemcpyBaseline") + kSize + "/cold", &ColdMemcpy});
+  list.push_back(
+      {std::string("VideoConstantBlend") + kSize + "/cold",
+       [best = constant.best](benchmark::State& s, Buffers& b) { ColdConstantBlend(s, b, best); }});
+  list.push_back(
+      {std::string("VideoMaskedBlendKeyed") + kSize + "/cold",
+       [best = masked.best](benchmark::State& s, Buffers& b) { ColdMaskedBlend(s, b, best); }});
+  list.push_back(
+      {"VideoSingleVideoPath/yuy2_1920x1080_to_640x360", [](benchmark::State& s, Buffers& b) {
+         SingleVideoPath(s, b, FOURCC_YUY2, b.yuy2_source, kSourceWidth, kSourceHeight);
+       }});
+  list.push_back(
+      {"VideoSingleVideoPath/bgra_1920x1080_to_640x360", [](benchmark::State& s, Buffers& b) {
+         SingleVideoPath(s, b, FOURCC_BGRA, b.bgra_source, kSourceWidth, kSourceHeight);
+       }});
+  list.push_back(
+      {"VideoSingleVideoPath/bgra_640x360_unscaled", [](benchmark::State& s, Buffers& b) {
+         SingleVideoPath(s, b, FOURCC_BGRA, b.bgra_stream, kStreamWidth, kStreamHeight);
+       }});
+  list.push_back({"VideoScalerAlone/yuy2_1920x1080_to_640x360", &ScalerAlone});
+  list.push_back({"VideoFfmpegScaleOverlay/yuy2_1920x1080_to_640x360", &FfmpegScaleOverlay});
+  return list;
+}
+
+void PrintRatio(const std::string& what, std::optional<double> value) {
   if (value) {
-    std::printf("  %-58s %8.2f\n", what, *value);
+    std::printf("  %-62s %8.2f\n", what.c_str(), *value);
   } else {
-    std::printf("  %-58s %8s\n", what, "n/a");
+    std::printf("  %-62s %8s\n", what.c_str(), "n/a");
   }
+}
+
+const char* LevelName(SimdLevel level) {
+  switch (level) {
+    case SimdLevel::kAvx2:
+      return "AVX2";
+    case SimdLevel::kSse2:
+      return "SSE2";
+    case SimdLevel::kScalar:
+      return "scalar";
+  }
+  return "?";
 }
 
 void PrintRatioTable(const RecordingReporter& reporter) {
-  const auto time = [&](const char* name) { return reporter.Microseconds(name); };
-  const auto copy = time("VideoMemcpyBaseline/640x360");
-  const auto constant = time("VideoConstantBlend/640x360");
-  const auto masked = time("VideoMaskedBlend/640x360");
+  const auto time = [&](const std::string& name) { return reporter.Microseconds(name); };
+  const std::string best = LevelName(CpuSimdLevel());
+  const auto copy = time(std::string("VideoMemcpyBaseline") + kSize);
+  const auto cold_copy = time(std::string("VideoMemcpyBaseline") + kSize + "/cold");
+  std::printf(
+      "\nRatios of real time, all measured in this run (blends: 640x360 into 1920x1080; memcpy: "
+      "the stream's rows into the main frame; the kernels this processor gets: %s)\n",
+      best.c_str());
+  int over = 0;
+  int measured = 0;
+  for (const char* family : {"VideoConstantBlend", "VideoMaskedBlend", "VideoMaskedBlendKeyed",
+                             "VideoExtractAlpha", "VideoKeyMask", "VideoBgraToYuy2"}) {
+    const std::string name = family;
+    const std::string sse2_name = name + "Sse2" + kSize;
+    const std::string scalar_name = name + "Scalar" + kSize;
+    const auto kernel = time(name + kSize);
+    const auto ratio = Ratio(kernel, copy);
+    // The blends write the bytes the memcpy writes; the intake routines are not compared.
+    if (name.find("Blend") != std::string::npos) {
+      if (ratio) {
+        ++measured;
+        over += *ratio > kBlendToMemcpyGoal ? 1 : 0;
+      }
+      PrintRatio(std::string(name).append(" (").append(best).append(") / memcpy"), ratio);
+      PrintRatio(name + " SSE2 / memcpy", Ratio(time(sse2_name), copy));
+    }
+    PrintRatio(std::string(name).append(" SSE2 / ").append(best), Ratio(time(sse2_name), kernel));
+    PrintRatio(std::string(name).append(" scalar / ").append(best),
+               Ratio(time(scalar_name), kernel));
+  }
+  for (const char* family : {"VideoConstantBlend", "VideoMaskedBlendKeyed"}) {
+    const std::string name = family;
+    const auto ratio = Ratio(time(name + kSize + "/cold"), cold_copy);
+    if (ratio) {
+      ++measured;
+      over += *ratio > kBlendToMemcpyGoal ? 1 : 0;
+    }
+    PrintRatio(name + " cold / memcpy cold", ratio);
+  }
+  PrintRatio("memcpy cold / memcpy", Ratio(cold_copy, copy));
   const auto path = time("VideoSingleVideoPath/yuy2_1920x1080_to_640x360");
   const auto scaler = time("VideoScalerAlone/yuy2_1920x1080_to_640x360");
-  std::printf("\nRatios of real time, all measured in this run (blends: 640x360 into 1920x1080)\n");
-  PrintRatio("constant blend / memcpy of its bytes", Ratio(constant, copy));
-  PrintRatio("masked blend / memcpy of its bytes", Ratio(masked, copy));
-  PrintRatio("constant blend scalar / SSE2",
-             Ratio(time("VideoConstantBlendScalar/640x360"), constant));
-  PrintRatio("masked blend scalar / SSE2", Ratio(time("VideoMaskedBlendScalar/640x360"), masked));
-  PrintRatio("BGRA to YUY2 scalar / SSE2",
-             Ratio(time("VideoBgraToYuy2Scalar/640x360"), time("VideoBgraToYuy2/640x360")));
-  PrintRatio("alpha extraction scalar / SSE2",
-             Ratio(time("VideoExtractAlphaScalar/640x360"), time("VideoExtractAlpha/640x360")));
-  PrintRatio("key mask scalar / SSE2",
-             Ratio(time("VideoKeyMaskScalar/640x360"), time("VideoKeyMask/640x360")));
   PrintRatio("single-video path (YUY2 intake + blend) / scaler alone", Ratio(path, scaler));
   PrintRatio("FFmpeg scale+overlay / single-video path",
              Ratio(time("VideoFfmpegScaleOverlay/yuy2_1920x1080_to_640x360"), path));
   PrintRatio("BGRA path / YUY2 path",
              Ratio(time("VideoSingleVideoPath/bgra_1920x1080_to_640x360"), path));
-  const auto constant_ratio = Ratio(constant, copy);
-  const auto masked_ratio = Ratio(masked, copy);
-  const int over = (constant_ratio && *constant_ratio > kBlendToMemcpyGoal ? 1 : 0) +
-                   (masked_ratio && *masked_ratio > kBlendToMemcpyGoal ? 1 : 0);
-  std::printf("blends above %.1f x memcpy: %d of 2\n", kBlendToMemcpyGoal, over);
+  std::printf("blends above %.1f x memcpy: %d of %d measured\n", kBlendToMemcpyGoal, over,
+              measured);
 }
 
 }  // namespace
@@ -331,8 +506,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   kelvo::bench::Buffers buffers;
-  for (const kelvo::bench::Named& named : kelvo::bench::kBenchmarks) {
-    benchmark::RegisterBenchmark(named.name, [&buffers, run = named.run](benchmark::State& state) {
+  for (const kelvo::bench::Named& named : kelvo::bench::Benchmarks()) {
+    benchmark::RegisterBenchmark(named.name.c_str(), [&buffers,
+                                                      run = named.run](benchmark::State& state) {
       run(state, buffers);
     })->Unit(benchmark::kMicrosecond);
   }

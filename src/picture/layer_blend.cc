@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/cpu_features.h"
+#include "core/prefetch.h"
 
 namespace kelvo::picture {
 
@@ -47,7 +48,14 @@ void BlendLayer(BlendRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t strid
   const std::uint8_t* values = rectangle.values;
   const std::uint16_t* weights = rectangle.weights;
   const auto layer_width = static_cast<std::ptrdiff_t>(rectangle.layer_width);
+  const auto row_bytes = 2 * static_cast<std::size_t>(rectangle.width);
   for (std::int32_t row = 0; row < rectangle.height; ++row) {
+    if (row + kPrefetchRows < rectangle.height) {
+      const std::ptrdiff_t ahead = kPrefetchRows;
+      PrefetchRow(frame_row + ahead * stride, row_bytes);
+      PrefetchRow(values + ahead * 2 * layer_width, row_bytes);
+      PrefetchRow(weights + ahead * layer_width, row_bytes);
+    }
     kernel(frame_row, values, weights, rectangle.width);
     frame_row += stride;
     values += 2 * layer_width;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cpu_features.h"
+#include "core/prefetch.h"
 #include "video/percent.h"
 
 namespace kelvo::video {
@@ -61,7 +62,13 @@ ConstantBlendRowKernel BestConstantBlendRowKernel() {
 void BlendMasked(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t* image,
                  std::ptrdiff_t image_pitch, const std::uint8_t* mask, std::ptrdiff_t mask_pitch,
                  int width, int height, MaskedBlendRowKernel kernel) {
+  const auto row_bytes = 2 * static_cast<std::size_t>(std::max(width, 0));
   for (int y = 0; y < height; ++y) {
+    if (const int ahead = y + kPrefetchRows; ahead < height) {
+      PrefetchRow(frame + ahead * stride, row_bytes);
+      PrefetchRow(image + ahead * image_pitch, row_bytes);
+      PrefetchRow(mask + ahead * mask_pitch, row_bytes / 2);
+    }
     kernel(frame + y * stride, image + y * image_pitch, mask + y * mask_pitch, width);
   }
 }
@@ -75,14 +82,18 @@ void BlendConstant(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_
   if (factor == 256) {
     return;
   }
+  const auto row_bytes = 2 * static_cast<std::size_t>(std::max(width, 0));
   if (factor == 0) {
-    const std::size_t row_bytes = 2 * static_cast<std::size_t>(std::max(width, 0));
     for (int y = 0; y < height; ++y) {
       std::memcpy(frame + y * stride, image + y * image_pitch, row_bytes);
     }
     return;
   }
   for (int y = 0; y < height; ++y) {
+    if (const int ahead = y + kPrefetchRows; ahead < height) {
+      PrefetchRow(frame + ahead * stride, row_bytes);
+      PrefetchRow(image + ahead * image_pitch, row_bytes);
+    }
     kernel(frame + y * stride, image + y * image_pitch, width, factor);
   }
 }

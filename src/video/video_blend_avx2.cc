@@ -1,7 +1,10 @@
 // AVX2 forms of the blends: sixteen pixels (32 bytes) a step in 16-bit lanes, one pixel a
-// lane as in the SSE2 forms; the rest of a row through the SSE2 routines. Built with -mavx2;
-// called only where HasAvx2() holds.
+// lane as in the SSE2 forms, with the same shortcuts for masks all 0 or all 255; the rest of a
+// row through the SSE2 routines. Built with -mavx2; called only where HasAvx2() holds.
 #include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "video/video_blend.h"
 
@@ -33,12 +36,22 @@ void MaskedBlendRowAvx2(std::uint8_t* frame, const std::uint8_t* image, const st
   int x = 0;
   for (; x + 16 <= width; x += 16) {
     std::uint8_t* f = frame + static_cast<std::ptrdiff_t>(x) * 2;
+    std::uint64_t halves[2] = {};
+    std::memcpy(halves, mask + x, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) {
+      continue;
+    }
+    const __m256i image_bytes = LoadBytes(image + static_cast<std::ptrdiff_t>(x) * 2);
+    if ((halves[0] & halves[1]) == ~std::uint64_t{0}) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(f),
+                          _mm256_subs_epu8(image_bytes, _mm256_set1_epi8(1)));
+      continue;
+    }
     // Pixel p's mask byte in lane p serves both of its bytes.
     const __m256i weight =
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(f),
-                        Mix(LoadBytes(f), LoadBytes(image + static_cast<std::ptrdiff_t>(x) * 2),
-                            _mm256_sub_epi16(full, weight), weight));
+                        Mix(LoadBytes(f), image_bytes, _mm256_sub_epi16(full, weight), weight));
   }
   if (x < width) {
     MaskedBlendRowSse2(frame + static_cast<std::ptrdiff_t>(x) * 2,

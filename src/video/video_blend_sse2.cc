@@ -1,6 +1,11 @@
 // SSE2 forms of the blends: eight pixels (16 bytes) a step in 16-bit lanes; the rest of a row,
-// including the two-pixel tail with its own formula, through the scalar routines.
+// including the two-pixel tail with its own formula, through the scalar routines. Key and alpha
+// masks are mostly 0 or 255 over long runs: a step whose mask bytes are all 0 keeps the frame,
+// and one whose mask bytes are all 255 takes (I * 255) >> 8, that is I - 1 (0 for 0).
 #include <emmintrin.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "video/video_blend.h"
 
@@ -33,9 +38,18 @@ void MaskedBlendRowSse2(std::uint8_t* frame, const std::uint8_t* image, const st
     auto* f = reinterpret_cast<__m128i*>(frame + static_cast<std::ptrdiff_t>(x) * 2);
     const __m128i image_bytes = _mm_loadu_si128(
         reinterpret_cast<const __m128i*>(image + static_cast<std::ptrdiff_t>(x) * 2));
+    std::uint64_t mask_bytes = 0;
+    std::memcpy(&mask_bytes, mask + x, sizeof mask_bytes);
+    if (mask_bytes == 0) {
+      continue;
+    }
+    if (mask_bytes == ~std::uint64_t{0}) {
+      _mm_storeu_si128(f, _mm_subs_epu8(image_bytes, _mm_set1_epi8(1)));
+      continue;
+    }
     // Pixel p's mask byte in lane p serves both of its bytes.
-    const __m128i weight = _mm_unpacklo_epi8(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + x)), _mm_setzero_si128());
+    const __m128i weight = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(mask_bytes)),
+                                             _mm_setzero_si128());
     _mm_storeu_si128(f, Mix(_mm_loadu_si128(f), image_bytes, _mm_sub_epi16(full, weight), weight));
   }
   if (x < width) {

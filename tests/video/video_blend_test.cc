@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -140,10 +141,15 @@ TEST_P(VideoBlendSimd, MatchesScalarOnRandomImages) {
     const std::size_t offset = RandomInt(random, 0, 15);
     const std::vector<std::uint8_t> image = RandomBytes(random, offset + image_pitch * height);
     std::vector<std::uint8_t> mask = RandomBytes(random, offset + mask_pitch * height);
-    // Many 0 and 255 bytes: the edges of the formulas.
-    for (auto& m : mask) {
+    // Many 0 and 255 bytes, the edges of the formulas: one by one, or in runs as a key or
+    // an alpha mask has them (the kernels' shortcuts for steps all 0 or all 255).
+    const bool runs = iteration % 4 < 2;
+    for (std::size_t i = 0; i < mask.size();) {
       const int pick = RandomInt(random, 0, 3);
-      m = pick == 0 ? 0 : pick == 1 ? 255 : m;
+      const std::size_t run = runs ? RandomInt(random, 1, 40) : 1;
+      for (std::size_t end = std::min(mask.size(), i + run); i < end; ++i) {
+        mask[i] = pick == 0 ? 0 : pick == 1 ? 255 : mask[i];
+      }
     }
     const std::vector<std::uint8_t> original = RandomBytes(random, offset + stride * height + 16);
     const std::int32_t transparency = RandomInt(random, -5, 105);

@@ -1,0 +1,26 @@
+// Prefetch of the rows a frame loop reaches next. Frames arrive from outside the cache, and the
+// processor's own prefetchers lose a stream at each row's end, where the next row starts a
+// stride away; asking for a later row's cache lines while this one is blended keeps the memory
+// busy.
+#ifndef KELVO_CORE_PREFETCH_H_
+#define KELVO_CORE_PREFETCH_H_
+
+#include <cstddef>
+
+namespace kelvo {
+
+// Rows this far ahead of the one being worked on are asked for.
+inline constexpr int kPrefetchRows = 2;
+
+// Asks for the cache lines of bytes bytes from row on; reads nothing and never faults.
+inline void PrefetchRow(const void* row, std::size_t bytes) {
+  constexpr std::size_t kLine = 64;
+  const auto* start = static_cast<const char*>(row);
+  for (std::size_t offset = 0; offset < bytes; offset += kLine) {
+    __builtin_prefetch(start + offset);
+  }
+}
+
+}  // namespace kelvo
+
+#endif  // KELVO_CORE_PREFETCH_H_
