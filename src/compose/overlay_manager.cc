@@ -5,19 +5,13 @@
 #include <new>
 #include <utility>
 
+#include "core/device_record.h"
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
 
 namespace kelvo {
 namespace {
-
-// A pointer is copied through void* so that the copy moves exactly one pointer's bytes.
-void* ReadPointer(const void* record, std::size_t offset) {
-  void* pointer = nullptr;
-  std::memcpy(&pointer, static_cast<const unsigned char*>(record) + offset, sizeof pointer);
-  return pointer;
-}
 
 // Reads a listed overlay's display time; 0 (hidden, or not answered) means it is to go.
 bool ReadsZero(CKelvoBaseVideoProcessor& processor) {
@@ -183,14 +177,7 @@ std::int32_t CKelvoOverlayManager::SetParam(std::uint32_t code, void* record) {
       if (record == nullptr) {
         return RESULT_E_POINTER;
       }
-      // 20 bytes: the two device pointers and the pool.
-      device_.d3dDevice =
-          static_cast<KelvoD3DDevice*>(ReadPointer(record, offsetof(DeviceRecord, d3dDevice)));
-      device_.hdDevice =
-          static_cast<KelvoHdDevice*>(ReadPointer(record, offsetof(DeviceRecord, hdDevice)));
-      std::memcpy(&device_.pool,
-                  static_cast<const unsigned char*>(record) + offsetof(DeviceRecord, pool),
-                  sizeof device_.pool);
+      device_ = ReadDeviceRecord(record);
       return RESULT_OK;
     default:
       return RESULT_NOT_HANDLED;

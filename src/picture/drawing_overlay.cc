@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/buffer.h"
+#include "core/device_record.h"
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
@@ -94,7 +95,7 @@ std::int32_t CKelvoOverlayDC::SetParam(std::uint32_t code, void* record) {
       return RESULT_OK;
     case PARAM_DEVICE: {
       ScopedLock guard(&common_.lock);
-      std::memcpy(&device_, record, offsetof(DeviceRecord, pool) + sizeof device_.pool);
+      device_ = ReadDeviceRecord(record);
       DropSurface();
       if (device_.hdDevice != nullptr) {
         MakeSurface();

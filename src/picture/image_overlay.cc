@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/device_record.h"
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "core/surface_rectangles.h"
@@ -58,7 +59,7 @@ std::int32_t CKelvoOverlayImage::SetParam(std::uint32_t code, void* record) {
       return SetLayout(layout);
     }
     case PARAM_DEVICE:
-      std::memcpy(&device_, record, offsetof(DeviceRecord, pool) + sizeof device_.pool);
+      device_ = ReadDeviceRecord(record);
       return RESULT_OK;
     case PARAM_STYLE: {
       ImageStyle style{};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/device_record.h"
 #include "core/scoped_lock.h"
 #include "core/surface_rectangles.h"
 #include "text/surface_fill.h"
@@ -19,8 +20,6 @@ bool IsFontSizeSelector(std::int32_t selector) {
   return selector == FONT_SMALL || selector == FONT_LARGE;
 }
 
-// The bytes of DeviceRecord that hosts fill: two pointers and the pool.
-constexpr std::size_t kDeviceRecordBytes = offsetof(DeviceRecord, pool) + sizeof(std::int32_t);
 // GetParam with PARAM_STYLE writes from show on and leaves reserved alone.
 constexpr std::size_t kStyleWrittenOffset = offsetof(TextStyle, show);
 
@@ -142,12 +141,9 @@ std::int32_t TextOverlayBase::SetParam(std::uint32_t code, void* record) {
       std::memcpy(&layout, record, sizeof layout);
       return SetLayout(layout);
     }
-    case PARAM_DEVICE: {
-      DeviceRecord device{};
-      std::memcpy(&device, record, kDeviceRecordBytes);
-      device_ = device;
+    case PARAM_DEVICE:
+      device_ = ReadDeviceRecord(record);
       return RESULT_OK;
-    }
     case PARAM_STYLE: {
       TextStyle style{};
       std::memcpy(&style, record, sizeof style);
