@@ -409,6 +409,18 @@ std::string ParseVideoKey(std::string_view text, VideoKey& key) {
   return {};
 }
 
+// The source and rectangle of a parsed placement, and the transparency when it is given.
+std::string ReadRectangle(const VideoPlacement& placement, VideoRectangle& rectangle) {
+  rectangle = VideoRectangle{placement.source,
+                             static_cast<std::int32_t>(placement.rectangle[0]),
+                             static_cast<std::int32_t>(placement.rectangle[1]),
+                             static_cast<std::int32_t>(placement.rectangle[2]),
+                             static_cast<std::int32_t>(placement.rectangle[3]),
+                             0};
+  return placement.extra.empty() ? std::string()
+                                 : ParseTransparency(placement.extra[0], rectangle.transparency);
+}
+
 std::string ParsePip(std::string_view text, PipRequest& pip) {
   VideoPlacement placement;
   std::string error =
@@ -416,13 +428,8 @@ std::string ParsePip(std::string_view text, PipRequest& pip) {
   if (!error.empty()) {
     return error;
   }
-  pip = PipRequest{placement.source, static_cast<std::int32_t>(placement.rectangle[0]),
-                   static_cast<std::int32_t>(placement.rectangle[1]),
-                   static_cast<std::int32_t>(placement.rectangle[2]),
-                   static_cast<std::int32_t>(placement.rectangle[3])};
-  if (!placement.extra.empty()) {
-    error = ParseTransparency(placement.extra[0], pip.transparency);
-  }
+  pip = PipRequest{};
+  error = ReadRectangle(placement, pip);
   if (error.empty() && placement.extra.size() > 1) {
     VideoKey key;
     error = ParseVideoKey(placement.extra[1], key);
@@ -450,14 +457,7 @@ std::string ParseMixStream(std::string_view text, MixStream& stream) {
            "; the mixer takes sides of " + std::to_string(kSmallestMixSide) + " to " +
            std::to_string(kLargestMixSide) + " pixels";
   }
-  stream = MixStream{placement.source, static_cast<std::int32_t>(placement.rectangle[0]),
-                     static_cast<std::int32_t>(placement.rectangle[1]),
-                     static_cast<std::int32_t>(placement.rectangle[2]),
-                     static_cast<std::int32_t>(placement.rectangle[3])};
-  if (!placement.extra.empty()) {
-    error = ParseTransparency(placement.extra[0], stream.transparency);
-  }
-  return error;
+  return ReadRectangle(placement, stream);
 }
 
 // Up to values.size() comma-separated whole numbers, each within its bounds, into values.

@@ -97,15 +97,22 @@ struct VideoKey {
   bool operator==(const VideoKey&) const = default;
 };
 
-// --pip SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]: a second video scaled into the
-// inclusive rectangle, TRANSPARENCY percent of the main video showing through.
-struct PipRequest {
+// A second video and its place, the SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY] of --pip and
+// --mix: scaled into the inclusive rectangle, TRANSPARENCY percent of the main video showing
+// through.
+struct VideoRectangle {
   std::string source;
   std::int32_t left = 0;
   std::int32_t top = 0;
   std::int32_t right = 0;
   std::int32_t bottom = 0;
   std::int32_t transparency = 0;
+
+  bool operator==(const VideoRectangle&) const = default;
+};
+
+// --pip SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]: a second video in its rectangle.
+struct PipRequest : VideoRectangle {
   std::optional<VideoKey> key;
 
   bool operator==(const PipRequest&) const = default;
@@ -113,16 +120,7 @@ struct PipRequest {
 
 // --mix SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]: one stream of the mixer, which draws every
 // --mix stream under the other overlays, later ones on top.
-struct MixStream {
-  std::string source;
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-  std::int32_t transparency = 0;
-
-  bool operator==(const MixStream&) const = default;
-};
+using MixStream = VideoRectangle;
 
 struct MixRequest {
   std::vector<MixStream> streams;
