@@ -10,13 +10,6 @@
 namespace kelvo_overlay {
 namespace {
 
-void Require(std::int32_t result, const std::string& argument, const char* what) {
-  if (result != RESULT_OK) {
-    throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
-                         std::to_string(result) + ")");
-  }
-}
-
 // Where the text starts when the request does not say: just outside the clipping rectangle on
 // the side it comes in by (the frame's edge when the rectangle reaches it, since a text that
 // starts outside the frame waits there), and at the rectangle's top or left across the way.
@@ -99,8 +92,9 @@ MarqueeSet::MarqueeSet(const std::vector<const OverlayRequest*>& requests, Frame
     const FontHolder font = MakeFont(request.font_face, request.font_height, argument);
     content.font = font.get();
     // The marquee keeps copies of its own of the text and the font.
-    Require(KelvoAddMarquee(handle_.get(), id, &content), argument, "marquee");
-    Require(KelvoSetMarqueePriority(handle_.get(), id, request.priority), argument, "priority");
+    RequireAccepted(KelvoAddMarquee(handle_.get(), id, &content), argument, "marquee");
+    RequireAccepted(KelvoSetMarqueePriority(handle_.get(), id, request.priority), argument,
+                    "priority");
   }
 }
 

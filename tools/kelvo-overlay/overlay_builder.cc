@@ -17,13 +17,6 @@ std::string SizeText(FrameSize frame) {
   return std::to_string(frame.width) + "x" + std::to_string(frame.height);
 }
 
-void RequireAccepted(std::int32_t result, const std::string& argument, const char* what) {
-  if (result != RESULT_OK) {
-    throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
-                         std::to_string(result) + ")");
-  }
-}
-
 // The surfaces of the manager's visible listed overlays, in list order.
 SurfaceList VisibleSurfaces(CKelvoBaseVideoProcessor& manager) {
   SurfaceList list{nullptr, 0};

@@ -9,33 +9,26 @@
 namespace kelvo_overlay {
 namespace {
 
-void Require(std::int32_t result, const std::string& argument, const char* what) {
-  if (result != RESULT_OK) {
-    throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
-                         std::to_string(result) + ")");
-  }
-}
-
 // Content and display time, then the layout (and a style with a font of its own) of a new
 // text overlay under the target's id; it renders with each of these.
 void AddWithLook(const ListedOverlay& target, std::int32_t type, void* content,
                  const TextLook& look, const std::string& argument, const char* what) {
-  Require(target.list.AddOverlay(target.id, type, content, look.seconds), argument, what);
+  RequireAccepted(target.list.AddOverlay(target.id, type, content, look.seconds), argument, what);
   TextStyle current{};
-  Require(target.list.GetOverlayStyle(target.id, &current), argument, "style reading");
+  RequireAccepted(target.list.GetOverlayStyle(target.id, &current), argument, "style reading");
   const std::int32_t transparency =
       look.transparency >= 0 ? look.transparency : static_cast<std::int32_t>(current.transparency);
   const OverlayLayout layout{
       1,      look.font_size, static_cast<std::int32_t>(look.color), transparency, look.x,
       look.y, look.anchor};
-  Require(SendLayout(target, type, content, look.seconds, layout), argument, "layout");
+  RequireAccepted(SendLayout(target, type, content, look.seconds, layout), argument, "layout");
   if (!look.font_face.empty() || look.font_height > 0) {
     const FontHolder font = MakeFont(look.font_face, look.font_height, argument);
     TextStyle style{
         0,      1,      look.font_size, look.color, static_cast<std::uint32_t>(transparency),
         look.x, look.y, look.anchor,    font.get()};
     // The overlay draws with its own copy of the font.
-    Require(SendStyle(target, type, content, look.seconds, &style), argument, "font");
+    RequireAccepted(SendStyle(target, type, content, look.seconds, &style), argument, "font");
   }
 }
 

@@ -2,6 +2,7 @@
 #ifndef KELVO_OVERLAY_TOOL_ERROR_H_
 #define KELVO_OVERLAY_TOOL_ERROR_H_
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +30,15 @@ inline ToolError BadArgument(const std::string& message) { return {kExitBadArgum
 // A failure while the video runs (decoding, encoding, writing): status 1.
 inline ToolError RuntimeFailure(const std::string& message) {
   return {kExitRuntimeFailure, message};
+}
+
+// Throws a runtime failure naming the overlay's option, what the library refused and its
+// result, unless result is 0 (accepted).
+inline void RequireAccepted(std::int32_t result, const std::string& argument, const char* what) {
+  if (result != 0) {
+    throw RuntimeFailure(argument + ": the library refused the " + what + " (result " +
+                         std::to_string(result) + ")");
+  }
 }
 
 }  // namespace kelvo_overlay
