@@ -141,6 +141,7 @@ Time (display times, clocks and countdowns):
                       the local time of the first frame (default: the moment the run
                       starts); clocks show it plus the video's time
   --realtime          run overlays on the real clock instead, as for a live source
+                      (marquees still move by the frames' own times)
 
 Overlays run on the video's own time: a timed overlay covers SECONDS of video from the first
 frame, whatever the speed of the run, and every run gives the same frames.
