@@ -1,5 +1,6 @@
 #include "platform/posix/font_faces.h"
 
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 
@@ -176,12 +177,28 @@ std::unique_ptr<FontFaces::Face> FontFaces::LoadFace(const std::string& file, in
   if (FT_Set_Pixel_Sizes(loaded->face, 0, static_cast<FT_UInt>(em_pixels_)) != 0) {
     return nullptr;
   }
+  Simulate(loaded.get());
   loaded->font = hb_ft_font_create_referenced(loaded->face);
   if (loaded->font == nullptr) {
     return nullptr;
   }
   hb_ft_font_set_load_flags(loaded->font, kLoadFlags);
   return loaded;
+}
+
+void FontFaces::Simulate(Face* face) const {
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face->face, FT_SFNT_OS2));
+  const bool has_bold = (face->face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ||
+                        (os2 != nullptr && os2->usWeightClass >= 600);
+  const bool has_italic = (face->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  face->embolden = bold_ && !has_bold;
+  face->oblique = italic_ && !has_italic;
+  FT_Matrix matrix{0x10000, 0, 0, 0x10000};
+  if (face->oblique) {
+    matrix.xy = 0x10000 / 4;  // x grows by a quarter of the height above the baseline
+  }
+  face->matrix = matrix;
+  face->transformed = face->oblique;
 }
 
 bool FontFaces::OpenMain(const KelvoLogFont& description) {
@@ -242,6 +259,8 @@ bool FontFaces::OpenMain(const KelvoLogFont& description) {
     descent = cell - ascent;
   }
   em_pixels_ = static_cast<std::int32_t>(std::max<std::int64_t>(em, 1));
+  bold_ = description.lfWeight >= 600;
+  italic_ = description.lfItalic != 0;
   ascent_ = static_cast<std::int32_t>(ascent);
   descent_ = static_cast<std::int32_t>(descent);
   const auto pixels = [&](std::int64_t units) {
@@ -342,7 +361,8 @@ bool FontFaces::ShapeRun(std::size_t face, const std::vector<char32_t>& code_poi
                     static_cast<std::int32_t>(std::clamp<std::int64_t>(
                         pen + RoundedDivide(positions[i].x_offset, 64), INT32_MIN, INT32_MAX)),
                     static_cast<std::int32_t>(RoundedDivide(positions[i].y_offset, 64))});
-    shaped->advance += RoundedDivide(positions[i].x_advance, 64);
+    // A simulated bold glyph is one pixel wider, as GDI widens it.
+    shaped->advance += RoundedDivide(positions[i].x_advance, 64) + (faces_[face]->embolden ? 1 : 0);
   }
   return ok;
 }
@@ -399,9 +419,24 @@ bool FontFaces::Render(const ShapedGlyph& glyph, GlyphImage* image) {
     *image = cached->second.image;
     return true;
   }
-  FT_Face face = faces_[glyph.face]->face;
-  if (FT_Load_Glyph(face, glyph.glyph, kLoadFlags) != 0 ||
-      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+  const Face& loaded = *faces_[glyph.face];
+  FT_Face face = loaded.face;
+  const bool reshaped = loaded.embolden || loaded.transformed;
+  if (FT_Load_Glyph(face, glyph.glyph, reshaped ? kLoadFlags | FT_LOAD_NO_BITMAP : kLoadFlags) !=
+      0) {
+    return false;
+  }
+  if (reshaped && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline* outline = &face->glyph->outline;
+    if (loaded.embolden) {
+      // em / 24 wider and taller.
+      FT_Outline_Embolden(outline, static_cast<FT_Pos>(em_pixels_) * 64 / 24);
+    }
+    if (loaded.transformed) {
+      FT_Outline_Transform(outline, &loaded.matrix);
+    }
+  }
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
     return false;
   }
   const FT_Bitmap& bitmap = face->glyph->bitmap;

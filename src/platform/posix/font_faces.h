@@ -81,6 +81,12 @@ class FontFaces {
   struct Face {
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
+    // GDI's simulations for a weight or slant the face lacks: outlines widened by em / 24
+    // with the advance one pixel wider, and outlines sheared by a quarter of their height.
+    bool embolden = false;
+    bool oblique = false;
+    bool transformed = false;  // outline matrix other than the identity
+    FT_Matrix matrix{0x10000, 0, 0, 0x10000};
     ~Face();
     Face() = default;
     Face(const Face&) = delete;
@@ -89,6 +95,8 @@ class FontFaces {
   FontFaces();
   bool OpenMain(const KelvoLogFont& description);
   std::unique_ptr<Face> LoadFace(const std::string& file, int index);
+  // Decides the simulations and the outline matrix of a loaded face.
+  void Simulate(Face* face) const;
   // The face that draws a code point: the main face when it has the character, else a
   // fallback fontconfig finds (cached), else the main face.
   std::size_t FaceFor(char32_t code_point);
@@ -109,6 +117,8 @@ class FontFaces {
   hb_buffer_t* buffer_ = nullptr;          // reused by every shaping of this font
   FcPattern* fallback_pattern_ = nullptr;  // what the fallbacks are matched with
   std::int32_t em_pixels_ = 0;
+  bool bold_ = false;  // asked for: lfWeight of 600 or more
+  bool italic_ = false;
   DecorationLine underline_;
   DecorationLine strikeout_;
   std::int32_t ascent_ = 0;

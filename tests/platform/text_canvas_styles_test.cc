@@ -1,0 +1,167 @@
+// What the text canvas does with the style fields of a font description: weight and italic
+// (the face's own, or simulated where the face lacks them). The same checks on Linux and
+// Windows: glyph shapes differ, geometry must agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/text_canvas.h"
+#include "support/font_description.h"
+#include "support/wide_text.h"
+
+namespace kelvo::platform {
+namespace {
+
+using testing::FontDescriptionOf;
+
+// A face with no bold and no italic of its own, and one that has both.
+const KelvoWideChar* const kPlainFace = KELVO_WIDE("WenQuanYi Micro Hei");
+const KelvoWideChar* const kStyledFace = KELVO_WIDE("DejaVu Sans");
+
+// The set pixels' bounding box (right and bottom included) and count.
+struct Ink {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = -1;
+  std::int32_t bottom = -1;
+  std::int32_t count = 0;
+};
+
+// One string drawn into a bitmap of its own, and its extent.
+struct Drawing {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> bits;  // bottom-up, as ReadMask gives it
+  TextExtent extent;
+
+  [[nodiscard]] bool At(std::int32_t row, std::int32_t column) const {
+    const std::uint8_t byte = bits[static_cast<std::size_t>(height - 1 - row) *
+                                       static_cast<std::size_t>(MaskStride(width)) +
+                                   static_cast<std::size_t>(column / 8)];
+    return ((byte >> (7 - column % 8)) & 1) != 0;
+  }
+  [[nodiscard]] Ink InkOf() const {
+    Ink ink{width, height, -1, -1, 0};
+    for (std::int32_t row = 0; row < height; ++row) {
+      for (std::int32_t column = 0; column < width; ++column) {
+        if (At(row, column)) {
+          ink = {std::min(ink.left, column), std::min(ink.top, row), std::max(ink.right, column),
+                 std::max(ink.bottom, row), ink.count + 1};
+        }
+      }
+    }
+    return ink;
+  }
+  // The mean column of the set pixels of one row.
+  [[nodiscard]] double MeanColumn(std::int32_t row) const {
+    double sum = 0;
+    std::int32_t count = 0;
+    for (std::int32_t column = 0; column < width; ++column) {
+      if (At(row, column)) {
+        sum += column;
+        ++count;
+      }
+    }
+    return count > 0 ? sum / count : -1;
+  }
+};
+
+// Draws text at (x, y) into a width x height bitmap with a font of the description. width 0
+// sizes the bitmap to the extent with a margin of x on both sides.
+Drawing Draw(const FontDescription& description, WideText text, std::int32_t x = 8,
+             std::int32_t y = 0, std::int32_t width = 0, std::int32_t height = 0) {
+  Drawing drawing;
+  const auto canvas = CreateTextCanvas();
+  const FontPtr font(CreateFontFromDescription(description));
+  EXPECT_NE(nullptr, canvas);
+  EXPECT_NE(nullptr, font);
+  if (!canvas || !font) {
+    return drawing;
+  }
+  EXPECT_TRUE(canvas->SelectFont(font.get()));
+  EXPECT_TRUE(canvas->Measure(text, &drawing.extent));
+  drawing.width = width > 0 ? width : drawing.extent.cx + 2 * x;
+  drawing.height = height > 0 ? height : drawing.extent.cy + 2;
+  drawing.bits.assign(static_cast<std::size_t>(MaskStride(drawing.width)) *
+                          static_cast<std::size_t>(drawing.height),
+                      0);
+  EXPECT_EQ(CanvasStatus::kOk, canvas->PrepareBitmap(drawing.width, drawing.height));
+  EXPECT_EQ(CanvasStatus::kOk, canvas->Draw(x, y, text));
+  EXPECT_EQ(CanvasStatus::kOk, canvas->ReadMask(drawing.bits.data(), drawing.bits.size()));
+  canvas->RestoreFont();
+  return drawing;
+}
+
+FontDescription Styled(const KelvoWideChar* face, std::int32_t height, std::int32_t weight,
+                       std::uint8_t italic = 0, std::int32_t width = 0) {
+  FontDescription description = FontDescriptionOf(height, face);
+  description.lfWeight = weight;
+  description.lfItalic = italic;
+  description.lfWidth = width;
+  return description;
+}
+
+// Bold from 600 on. A face without a bold of its own is emboldened, each glyph one pixel
+// wider; a face with one draws with it, at its own advances.
+TEST(PlatformTextStyles, BoldIsTheFacesOwnOrSimulated) {
+  struct Case {
+    const KelvoWideChar* face = nullptr;
+    std::int32_t weight = 0;
+    bool bold = false;
+    bool simulated = false;
+  };
+  const Case cases[] = {
+      {kPlainFace, 550, false, false}, {kPlainFace, 600, true, true},
+      {kPlainFace, 900, true, true},   {kStyledFace, 550, false, false},
+      {kStyledFace, 700, true, false},
+  };
+  const WideText text = KELVO_WIDE("lllll");
+  for (const Case& c : cases) {
+    const Drawing regular = Draw(Styled(c.face, -40, 400), text);
+    const Drawing styled = Draw(Styled(c.face, -40, c.weight), text);
+    const Ink regular_ink = regular.InkOf();
+    const Ink styled_ink = styled.InkOf();
+    EXPECT_EQ(regular.extent.cy, styled.extent.cy) << c.weight;
+    if (!c.bold) {
+      EXPECT_EQ(regular.extent.cx, styled.extent.cx) << c.weight;
+      EXPECT_EQ(regular_ink.count, styled_ink.count) << c.weight;
+      continue;
+    }
+    EXPECT_GT(styled_ink.count, regular_ink.count * 5 / 4) << c.weight;
+    if (c.simulated) {
+      EXPECT_EQ(regular.extent.cx + 5, styled.extent.cx) << c.weight;
+    } else {
+      EXPECT_GT(styled.extent.cx, regular.extent.cx + 5) << c.weight;
+    }
+  }
+}
+
+// Italic leans the glyphs right above the baseline, keeping the advances. A face without an
+// italic of its own is sheared by a quarter of the height; one with it draws with it.
+TEST(PlatformTextStyles, ItalicLeansTheGlyphs) {
+  struct Case {
+    const KelvoWideChar* face = nullptr;
+    double least_lean = 0;  // of the stem's top over its bottom, per row of height
+    double most_lean = 0;
+  };
+  for (const Case& c : {Case{kPlainFace, 0.2, 0.3}, Case{kStyledFace, 0.1, 0.3}}) {
+    const Drawing upright = Draw(Styled(c.face, -40, 400, 0), KELVO_WIDE("l"));
+    const Drawing italic = Draw(Styled(c.face, -40, 400, 1), KELVO_WIDE("l"));
+    EXPECT_EQ(upright.extent.cx, italic.extent.cx);
+    EXPECT_EQ(upright.extent.cy, italic.extent.cy);
+    const Ink upright_ink = upright.InkOf();
+    const Ink ink = italic.InkOf();
+    ASSERT_GT(ink.count, 0);
+    EXPECT_NEAR(upright.MeanColumn(upright_ink.top), upright.MeanColumn(upright_ink.bottom), 0.5);
+    const double rows = ink.bottom - ink.top;
+    const double lean = (italic.MeanColumn(ink.top) - italic.MeanColumn(ink.bottom)) / rows;
+    EXPECT_GE(lean, c.least_lean);
+    EXPECT_LE(lean, c.most_lean);
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::platform
