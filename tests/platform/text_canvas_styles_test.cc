@@ -1,6 +1,6 @@
 // What the text canvas does with the style fields of a font description: weight and italic
-// (the face's own, or simulated where the face lacks them). The same checks on Linux and
-// Windows: glyph shapes differ, geometry must agree.
+// (the face's own, or simulated where the face lacks them) and width. The same checks on
+// Linux and Windows: glyph shapes differ, geometry must agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +160,32 @@ TEST(PlatformTextStyles, ItalicLeansTheGlyphs) {
     const double lean = (italic.MeanColumn(ink.top) - italic.MeanColumn(ink.bottom)) / rows;
     EXPECT_GE(lean, c.least_lean);
     EXPECT_LE(lean, c.most_lean);
+  }
+}
+
+// lfWidth is the average character width: the advances scale with it, the height does not,
+// its sign is ignored, and the glyphs drawn follow the advances.
+TEST(PlatformTextStyles, WidthScalesTheAdvancesAndTheGlyphs) {
+  const WideText text = KELVO_WIDE("Hello World, wider and narrower");
+  for (const KelvoWideChar* face : {kPlainFace, kStyledFace}) {
+    const Drawing natural = Draw(Styled(face, -20, 400, 0, 0), text);
+    const Drawing narrow = Draw(Styled(face, -20, 400, 0, 6), text);
+    const Drawing single = Draw(Styled(face, -20, 400, 0, 12), text);
+    const Drawing twice = Draw(Styled(face, -20, 400, 0, 24), text);
+    const Drawing negative = Draw(Styled(face, -20, 400, 0, -24), text);
+    EXPECT_EQ(twice.extent.cx, negative.extent.cx);
+    EXPECT_EQ(natural.extent.cy, twice.extent.cy);
+    EXPECT_EQ(natural.extent.cy, narrow.extent.cy);
+    // Each advance is hinted and rounded to a pixel at its own scale: up to a pixel a glyph.
+    const auto glyphs = static_cast<std::int32_t>(text.size());
+    EXPECT_NEAR(2 * single.extent.cx, twice.extent.cx, glyphs);
+    EXPECT_NEAR(single.extent.cx, 2 * narrow.extent.cx, glyphs);
+    EXPECT_GT(single.extent.cx, 3 * narrow.extent.cx / 2);
+    for (const Drawing* drawing : {&narrow, &single, &twice}) {
+      const Ink ink = drawing->InkOf();
+      EXPECT_NEAR(8 + drawing->extent.cx, ink.right, drawing->extent.cx / 20.0 + 4);
+      EXPECT_LE(ink.left, 8 + 6);
+    }
   }
 }
 

@@ -174,7 +174,8 @@ std::unique_ptr<FontFaces::Face> FontFaces::LoadFace(const std::string& file, in
   if (!loaded || FT_New_Face(library_, file.c_str(), index, &loaded->face) != 0) {
     return nullptr;
   }
-  if (FT_Set_Pixel_Sizes(loaded->face, 0, static_cast<FT_UInt>(em_pixels_)) != 0) {
+  if (FT_Set_Char_Size(loaded->face, em_width_, static_cast<FT_F26Dot6>(em_pixels_) * 64, 72, 72) !=
+      0) {
     return nullptr;
   }
   Simulate(loaded.get());
@@ -238,6 +239,7 @@ bool FontFaces::OpenMain(const KelvoLogFont& description) {
       os2 != nullptr ? os2->yStrikeoutPosition : probe->units_per_EM / 4;
   const std::int64_t strikeout_thickness =
       os2 != nullptr ? os2->yStrikeoutSize : underline_thickness;
+  const std::int64_t average_width = os2 != nullptr ? os2->xAvgCharWidth : 0;
   FT_Done_Face(probe);
   if (win_ascent + win_descent <= 0) {
     win_ascent = units_per_em * 4 / 5;
@@ -259,6 +261,16 @@ bool FontFaces::OpenMain(const KelvoLogFont& description) {
     descent = cell - ascent;
   }
   em_pixels_ = static_cast<std::int32_t>(std::max<std::int64_t>(em, 1));
+  // lfWidth asks for the average character width (its sign ignored): the glyphs are scaled
+  // horizontally by lfWidth over the font's own average width, as GDI scales them.
+  em_width_ = static_cast<FT_F26Dot6>(em_pixels_) * 64;
+  const std::int64_t own_average = RoundedDivide(average_width * em_pixels_, units_per_em);
+  if (description.lfWidth != 0 && own_average > 0) {
+    const std::int64_t asked = std::abs(static_cast<std::int64_t>(description.lfWidth));
+    em_width_ = static_cast<FT_F26Dot6>(std::clamp<std::int64_t>(
+        RoundedDivide(std::min(asked, kLargestEm) * em_pixels_ * 64, own_average), 64,
+        kLargestEm * 64));
+  }
   bold_ = description.lfWeight >= 600;
   italic_ = description.lfItalic != 0;
   ascent_ = static_cast<std::int32_t>(ascent);

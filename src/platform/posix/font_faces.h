@@ -117,7 +117,8 @@ class FontFaces {
   hb_buffer_t* buffer_ = nullptr;          // reused by every shaping of this font
   FcPattern* fallback_pattern_ = nullptr;  // what the fallbacks are matched with
   std::int32_t em_pixels_ = 0;
-  bool bold_ = false;  // asked for: lfWeight of 600 or more
+  FT_F26Dot6 em_width_ = 0;  // horizontal em, 26.6 pixels: lfWidth's scale
+  bool bold_ = false;        // asked for: lfWeight of 600 or more
   bool italic_ = false;
   DecorationLine underline_;
   DecorationLine strikeout_;
