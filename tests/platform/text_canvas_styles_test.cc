@@ -1,6 +1,6 @@
 // What the text canvas does with the style fields of a font description: weight and italic
-// (the face's own, or simulated where the face lacks them) and width. The same checks on
-// Linux and Windows: glyph shapes differ, geometry must agree.
+// (the face's own, or simulated where the face lacks them), width and escapement. The same
+// checks on Linux and Windows: glyph shapes differ, geometry must agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +186,43 @@ TEST(PlatformTextStyles, WidthScalesTheAdvancesAndTheGlyphs) {
       EXPECT_NEAR(8 + drawing->extent.cx, ink.right, drawing->extent.cx / 20.0 + 4);
       EXPECT_LE(ink.left, 8 + 6);
     }
+  }
+}
+
+// lfEscapement turns the text counter-clockwise about its starting point, glyphs included
+// (lfOrientation is not read); the extent stays that of the unturned string.
+TEST(PlatformTextStyles, EscapementTurnsTheTextAboutItsStart) {
+  constexpr std::int32_t kSide = 160;
+  constexpr std::int32_t kStart = kSide / 2;
+  const WideText text = KELVO_WIDE("lH_");
+  const Drawing flat = Draw(Styled(kStyledFace, -20, 400), text, kStart, kStart, kSide, kSide);
+  const Ink box = flat.InkOf();
+  ASSERT_GT(box.count, 0);
+  struct Case {
+    std::int32_t escapement = 0;
+    Ink expected;  // the flat ink's box turned by a multiple of 90 degrees
+  };
+  const std::int32_t last = kSide - 1;
+  const Ink quarter{box.top, last - box.right, box.bottom, last - box.left, box.count};
+  const Ink half{last - box.right, last - box.bottom, last - box.left, last - box.top, box.count};
+  const Ink three{last - box.bottom, box.left, last - box.top, box.right, box.count};
+  const Case cases[] = {{900, quarter}, {4500, quarter}, {1800, half},
+                        {2700, three},  {-900, three},   {-2700, quarter}};
+  for (const Case& c : cases) {
+    FontDescription description = Styled(kStyledFace, -20, 400);
+    description.lfEscapement = c.escapement;
+    const Drawing turned = Draw(description, text, kStart, kStart, kSide, kSide);
+    EXPECT_EQ(flat.extent.cx, turned.extent.cx) << c.escapement;
+    EXPECT_EQ(flat.extent.cy, turned.extent.cy) << c.escapement;
+    const Ink ink = turned.InkOf();
+    EXPECT_NEAR(c.expected.left, ink.left, 1) << c.escapement;
+    EXPECT_NEAR(c.expected.right, ink.right, 1) << c.escapement;
+    EXPECT_NEAR(c.expected.top, ink.top, 1) << c.escapement;
+    EXPECT_NEAR(c.expected.bottom, ink.bottom, 1) << c.escapement;
+    EXPECT_NEAR(box.count, ink.count, box.count / 10.0) << c.escapement;
+    description.lfOrientation = c.escapement + 450;
+    EXPECT_EQ(turned.bits, Draw(description, text, kStart, kStart, kSide, kSide).bits)
+        << c.escapement;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/posix/font_faces.h"
 
+#include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
@@ -198,8 +199,15 @@ void FontFaces::Simulate(Face* face) const {
   if (face->oblique) {
     matrix.xy = 0x10000 / 4;  // x grows by a quarter of the height above the baseline
   }
+  if (rotated_) {
+    FT_Matrix rotation{static_cast<FT_Fixed>(std::lround(cosine_ * 0x10000)),
+                       static_cast<FT_Fixed>(std::lround(-sine_ * 0x10000)),
+                       static_cast<FT_Fixed>(std::lround(sine_ * 0x10000)),
+                       static_cast<FT_Fixed>(std::lround(cosine_ * 0x10000))};
+    FT_Matrix_Multiply(&rotation, &matrix);  // matrix := rotation x matrix
+  }
   face->matrix = matrix;
-  face->transformed = face->oblique;
+  face->transformed = face->oblique || rotated_;
 }
 
 bool FontFaces::OpenMain(const KelvoLogFont& description) {
@@ -273,6 +281,15 @@ bool FontFaces::OpenMain(const KelvoLogFont& description) {
   }
   bold_ = description.lfWeight >= 600;
   italic_ = description.lfItalic != 0;
+  // The escapement in tenths of a degree; lfOrientation is not read, as in GDI's compatible
+  // graphics mode.
+  const std::int32_t tenths = description.lfEscapement % 3600;
+  if (tenths != 0) {
+    const double radians = tenths * 3.14159265358979323846 / 1800.0;
+    rotated_ = true;
+    cosine_ = std::cos(radians);
+    sine_ = std::sin(radians);
+  }
   ascent_ = static_cast<std::int32_t>(ascent);
   descent_ = static_cast<std::int32_t>(descent);
   const auto pixels = [&](std::int64_t units) {

@@ -65,6 +65,11 @@ class FontFaces {
   };
   [[nodiscard]] const DecorationLine& underline() const { return underline_; }
   [[nodiscard]] const DecorationLine& strikeout() const { return strikeout_; }
+  // The escapement: the baseline's angle, counter-clockwise from the x axis, as GDI turns
+  // text in a context of the compatible graphics mode (glyphs turn with the baseline).
+  [[nodiscard]] bool rotated() const { return rotated_; }
+  [[nodiscard]] double cosine() const { return cosine_; }
+  [[nodiscard]] double sine() const { return sine_; }
   // Faces loaded so far: the main face and the fallbacks found.
   [[nodiscard]] std::size_t face_count() const { return faces_.size(); }
   // The family name of a loaded face.
@@ -120,6 +125,9 @@ class FontFaces {
   FT_F26Dot6 em_width_ = 0;  // horizontal em, 26.6 pixels: lfWidth's scale
   bool bold_ = false;        // asked for: lfWeight of 600 or more
   bool italic_ = false;
+  bool rotated_ = false;
+  double cosine_ = 1;
+  double sine_ = 0;
   DecorationLine underline_;
   DecorationLine strikeout_;
   std::int32_t ascent_ = 0;

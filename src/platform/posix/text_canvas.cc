@@ -3,6 +3,7 @@
 #include "platform/text_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -143,6 +144,10 @@ class PosixTextCanvas final : public TextCanvas {
       return CanvasStatus::kDrawFailed;
     }
     const std::int64_t cell_height = faces->ascent() + faces->descent();
+    if (faces->rotated()) {
+      DrawTurned(*faces, x, y);
+      return CanvasStatus::kOk;
+    }
     FillRectangle(x, y, x + shaped_.advance, y + cell_height, false);
     const std::int64_t baseline = static_cast<std::int64_t>(y) + faces->ascent();
     for (const ShapedGlyph& glyph : shaped_.glyphs) {
@@ -161,6 +166,72 @@ class PosixTextCanvas final : public TextCanvas {
       }
     }
     return CanvasStatus::kOk;
+  }
+
+  // Text on a turned baseline: the cells, glyph origins and lines are turned about (x, y),
+  // the top-left corner of the first cell, as GDI turns them for an escapement. Positions
+  // along the baseline are (u, v): u along it, v down from the cells' top.
+  void DrawTurned(FontFaces& faces, std::int32_t x, std::int32_t y) {
+    const Turn turn{static_cast<double>(x), static_cast<double>(y), faces.cosine(), faces.sine()};
+    const auto advance = static_cast<double>(shaped_.advance);
+    FillTurned(turn, 0, 0, advance, faces.ascent() + faces.descent(), false);
+    for (const ShapedGlyph& glyph : shaped_.glyphs) {
+      GlyphImage image;
+      if (!faces.Render(glyph, &image)) {
+        continue;
+      }
+      const double u = glyph.x;
+      const double v = faces.ascent() - glyph.y;
+      const std::int64_t origin_x = std::llround(turn.x + u * turn.cosine + v * turn.sine);
+      const std::int64_t origin_y = std::llround(turn.y - u * turn.sine + v * turn.cosine);
+      DrawGlyph(image, origin_x + image.left, origin_y - image.top);
+    }
+    for (const FontFaces::DecorationLine* line : {&faces.underline(), &faces.strikeout()}) {
+      if (line->drawn) {
+        const double top = faces.ascent() + line->offset;
+        FillTurned(turn, 0, top, advance, top + line->thickness, true);
+      }
+    }
+  }
+
+  struct Turn {
+    double x;
+    double y;
+    double cosine;
+    double sine;
+  };
+
+  // Sets or clears the pixels whose centres lie in the turned rectangle [u0, u1) x [v0, v1).
+  void FillTurned(const Turn& turn, double u0, double v0, double u1, double v1, bool set) {
+    double left = turn.x;
+    double right = turn.x;
+    double top = turn.y;
+    double bottom = turn.y;
+    for (const double u : {u0, u1}) {
+      for (const double v : {v0, v1}) {
+        const double corner_x = turn.x + u * turn.cosine + v * turn.sine;
+        const double corner_y = turn.y - u * turn.sine + v * turn.cosine;
+        left = std::min(left, corner_x);
+        right = std::max(right, corner_x);
+        top = std::min(top, corner_y);
+        bottom = std::max(bottom, corner_y);
+      }
+    }
+    const auto first_column = static_cast<std::int64_t>(std::max(0.0, std::floor(left)));
+    const auto last_column = static_cast<std::int64_t>(std::min<double>(width_, std::ceil(right)));
+    const auto first_row = static_cast<std::int64_t>(std::max(0.0, std::floor(top)));
+    const auto last_row = static_cast<std::int64_t>(std::min<double>(height_, std::ceil(bottom)));
+    for (std::int64_t row = first_row; row < last_row; ++row) {
+      for (std::int64_t column = first_column; column < last_column; ++column) {
+        const double dx = static_cast<double>(column) + 0.5 - turn.x;
+        const double dy = static_cast<double>(row) + 0.5 - turn.y;
+        const double u = dx * turn.cosine - dy * turn.sine;
+        const double v = dx * turn.sine + dy * turn.cosine;
+        if (u >= u0 && u < u1 && v >= v0 && v < v1) {
+          SetPixel(row, column, set);
+        }
+      }
+    }
   }
 
   void FillRectangle(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
