@@ -1,16 +1,20 @@
 // Drives the text raster with a sequence of calls on the platform's own text canvas: frame
-// sizes, positions, anchors, colours, transparencies, fonts, renderings of UTF-16 strings of
-// any content (unpaired surrogates, control characters, scripts from fallback faces) and
+// sizes, positions, anchors, colours, transparencies, fonts (simulated bold and italic, widths,
+// escapements), renderings of UTF-16 strings of any content (unpaired surrogates, control
+// characters, bidirectional controls, right-to-left scripts, scripts from fallback faces) and
 // blends into frames of the size last set, in any order and number. Each frame buffer is
 // exactly as large as its frame, so AddressSanitizer reports any byte outside it; the padding
 // between rows must come back untouched.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fuzz_input.h"
@@ -29,18 +33,35 @@ namespace text = kelvo::text;
 // than a rendering, and what they cache (fallback faces) is part of what is exercised.
 struct Shared {
   std::unique_ptr<platform::TextCanvas> canvas;
-  std::array<platform::FontPtr, 3> fonts;
+  std::array<platform::FontPtr, 5> fonts;
 };
 
 Shared& Resources() {
   static Shared* shared = [] {
     auto* made = new Shared;
     made->canvas = platform::CreateTextCanvas();
-    const std::int32_t heights[] = {-12, 18, -40};
+    // Height, weight, italic, width, escapement; the last two in a face with no bold or
+    // italic of its own, so that both are simulated.
+    struct Style {
+      std::int32_t height, weight, italic, width, escapement;
+    };
+    static constexpr Style kStyles[] = {{-12, 0, 0, 0, 0},
+                                        {18, 0, 0, 0, 0},
+                                        {-40, 0, 0, 0, 0},
+                                        {-20, 700, 1, 7, 300},
+                                        {-16, 900, 1, 30, -1350}};
+    static constexpr char16_t kPlainFace[] = u"WenQuanYi Micro Hei";
     for (std::size_t i = 0; i < made->fonts.size(); ++i) {
       platform::FontDescription description{};
-      description.lfHeight = heights[i];
+      description.lfHeight = kStyles[i].height;
+      description.lfWeight = kStyles[i].weight;
+      description.lfItalic = static_cast<std::uint8_t>(kStyles[i].italic);
+      description.lfWidth = kStyles[i].width;
+      description.lfEscapement = kStyles[i].escapement;
       description.lfCharSet = KELVO_DEFAULT_CHARSET;
+      if (i >= 3) {
+        std::copy(std::begin(kPlainFace), std::end(kPlainFace), description.lfFaceName);
+      }
       made->fonts[i].reset(platform::CreateFontFromDescription(description));
     }
     return made;
@@ -100,15 +121,17 @@ class SharedCanvasFactory final : public platform::TextCanvasFactory {
   bool fail_ = false;
 };
 
-// A code unit from a few ranges: ASCII, Latin-1, Cyrillic, Arabic, CJK, surrogates of either
-// half, controls, private use. Few distinct characters, so fallback lookups stay cached.
+// A code unit from a few ranges: ASCII, Latin-1, Cyrillic, Arabic, Hebrew, digits and
+// brackets, bidirectional controls, CJK, surrogates of either half, controls, private use.
+// Few distinct characters, so fallback lookups stay cached.
 KelvoWideChar CodeUnit(FuzzInput& input) {
-  const int choice = input.Small(7);
+  static constexpr std::uint16_t kBases[] = {0x0041, 0x00C0, 0x0410, 0x0627, 0x05D0, 0x0028,
+                                             0x2028, 0x4E00, 0xD800, 0xDC00, 0x0000};
+  constexpr int kLast = static_cast<int>(std::size(kBases)) - 1;
+  const int choice = input.Small(kLast);
   const int offset = input.Small(31);
-  static constexpr std::uint16_t kBases[] = {0x0041, 0x00C0, 0x0410, 0x0627,
-                                             0x4E00, 0xD800, 0xDC00, 0x0000};
   auto unit = static_cast<std::uint16_t>(kBases[choice] + offset);
-  if (choice == 7 && offset > 16) {
+  if (choice == kLast && offset > 16) {
     unit = static_cast<std::uint16_t>(0xE000 + offset);
   }
   return static_cast<KelvoWideChar>(unit);
@@ -170,9 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         raster.settings.text_color = static_cast<std::uint32_t>(input.Int32());
         break;
       case 3: {
-        const int font = input.Small(3);
-        factory.Choose(font < 3 ? Resources().fonts[static_cast<std::size_t>(font)].get() : nullptr,
-                       input.Small(15) == 0);
+        constexpr int kFonts = static_cast<int>(std::tuple_size_v<decltype(Shared::fonts)>);
+        const int font = input.Small(kFonts);
+        factory.Choose(
+            font < kFonts ? Resources().fonts[static_cast<std::size_t>(font)].get() : nullptr,
+            input.Small(15) == 0);
         break;
       }
       case 4: {

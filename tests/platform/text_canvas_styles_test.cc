@@ -1,6 +1,7 @@
-// What the text canvas does with the style fields of a font description: weight and italic
-// (the face's own, or simulated where the face lacks them), width and escapement. The same
-// checks on Linux and Windows: glyph shapes differ, geometry must agree.
+// What the text canvas does with the style fields of a font description (weight and italic,
+// the face's own or simulated where the face lacks them; width; escapement) and in what order
+// it lays out mixed right-to-left and left-to-right text. The same checks on Linux and
+// Windows: glyph shapes differ, geometry and order must agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace kelvo::platform {
 namespace {
 
 using testing::FontDescriptionOf;
+using testing::WideString;
 
 // A face with no bold and no italic of its own, and one that has both.
 const KelvoWideChar* const kPlainFace = KELVO_WIDE("WenQuanYi Micro Hei");
@@ -54,6 +56,16 @@ struct Drawing {
       }
     }
     return ink;
+  }
+  // The number of set pixels of each column.
+  [[nodiscard]] std::vector<std::int32_t> ColumnCounts() const {
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(width), 0);
+    for (std::int32_t row = 0; row < height; ++row) {
+      for (std::int32_t column = 0; column < width; ++column) {
+        counts[static_cast<std::size_t>(column)] += At(row, column) ? 1 : 0;
+      }
+    }
+    return counts;
   }
   // The mean column of the set pixels of one row.
   [[nodiscard]] double MeanColumn(std::int32_t row) const {
@@ -223,6 +235,54 @@ TEST(PlatformTextStyles, EscapementTurnsTheTextAboutItsStart) {
     description.lfOrientation = c.escapement + 450;
     EXPECT_EQ(turned.bits, Draw(description, text, kStart, kStart, kSide, kSide).bits)
         << c.escapement;
+  }
+}
+
+// The column counts of a drawing from its first to its last set column.
+std::vector<std::int32_t> InkColumns(const Drawing& drawing) {
+  std::vector<std::int32_t> counts = drawing.ColumnCounts();
+  const auto set = [](std::int32_t count) { return count != 0; };
+  const auto first = std::find_if(counts.begin(), counts.end(), set);
+  const auto last = std::find_if(counts.rbegin(), counts.rend(), set).base();
+  return first < last ? std::vector<std::int32_t>(first, last) : std::vector<std::int32_t>{};
+}
+
+// Mixed text is drawn in visual order, as the bidirectional algorithm orders a left-to-right
+// paragraph: right-to-left words reversed, numbers among them kept left to right, brackets
+// around them facing the right way. Each piece, drawn alone, must be found whole in the
+// mixed drawing, left to right in the order given.
+TEST(PlatformTextOrder, MixedTextIsDrawnInVisualOrder) {
+  const WideString shalom = KELVO_WIDE("\x05E9\x05DC\x05D5\x05DD");  // one Hebrew word
+  const WideString olam = KELVO_WIDE("\x05E2\x05D5\x05DC\x05DD");    // another
+  const WideString number = KELVO_WIDE("12,000.5");
+  struct Case {
+    WideString text;
+    std::vector<WideString> visual;  // pieces, left to right
+  };
+  const WideString space = KELVO_WIDE(" ");
+  const Case cases[] = {
+      {KELVO_WIDE("ab ") + shalom + KELVO_WIDE(" cd"),
+       {KELVO_WIDE("ab"), shalom, KELVO_WIDE("cd")}},
+      {KELVO_WIDE("ab ") + shalom + space + olam + KELVO_WIDE(" cd"),
+       {KELVO_WIDE("ab"), olam, shalom, KELVO_WIDE("cd")}},
+      {KELVO_WIDE("ab ") + shalom + space + number + space + olam + KELVO_WIDE(" cd"),
+       {KELVO_WIDE("ab"), olam, number, shalom, KELVO_WIDE("cd")}},
+      {KELVO_WIDE("ab (") + shalom + KELVO_WIDE(") cd"),
+       {KELVO_WIDE("ab"), KELVO_WIDE("(") + shalom + KELVO_WIDE(")"), KELVO_WIDE("cd")}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::int32_t> mixed =
+        InkColumns(Draw(FontDescriptionOf(-20, kStyledFace), c.text));
+    auto from = mixed.begin();
+    for (const WideString& piece : c.visual) {
+      const std::vector<std::int32_t> alone =
+          InkColumns(Draw(FontDescriptionOf(-20, kStyledFace), piece));
+      ASSERT_FALSE(alone.empty());
+      const auto found = std::search(from, mixed.end(), alone.begin(), alone.end());
+      ASSERT_NE(mixed.end(), found)
+          << "piece " << (&piece - c.visual.data()) << " of case " << (&c - cases);
+      from = found + static_cast<std::ptrdiff_t>(alone.size());
+    }
   }
 }
 

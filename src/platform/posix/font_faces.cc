@@ -3,6 +3,7 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <fribidi.h>
 #include <hb-ft.h>
 
 #include <algorithm>
@@ -127,6 +128,28 @@ char32_t NextCodePoint(const char16_t* text, std::size_t length, std::size_t* i)
 
 bool IsRealScript(hb_script_t script) {
   return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+}
+
+// The Unicode bidirectional algorithm's embedding level of each character of a left-to-right
+// paragraph, as ExtTextOutW resolves it for a string drawn without ETO_RTLREADING. All 0
+// when the levels cannot be resolved.
+std::vector<FriBidiLevel> BidiLevels(const std::vector<char32_t>& code_points) {
+  const auto count = static_cast<FriBidiStrIndex>(code_points.size());
+  std::vector<FriBidiLevel> levels(code_points.size(), 0);
+  if (count == 0 || code_points.size() > static_cast<std::size_t>(INT32_MAX)) {
+    return levels;
+  }
+  std::vector<FriBidiCharType> types(code_points.size());
+  std::vector<FriBidiBracketType> brackets(code_points.size());
+  const auto* characters = reinterpret_cast<const FriBidiChar*>(code_points.data());
+  fribidi_get_bidi_types(characters, count, types.data());
+  fribidi_get_bracket_types(characters, count, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_LTR;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction,
+                                          levels.data()) == 0) {
+    std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
+  }
+  return levels;
 }
 
 }  // namespace
@@ -364,13 +387,15 @@ std::size_t FontFaces::FaceFor(char32_t code_point) {
   return chosen;
 }
 
-bool FontFaces::ShapeRun(std::size_t face, const std::vector<char32_t>& code_points,
-                         ShapedText* shaped) {
+bool FontFaces::ShapeRun(std::size_t face, bool right_to_left,
+                         const std::vector<char32_t>& code_points, ShapedText* shaped) {
   hb_buffer_t* buffer = buffer_;
   hb_buffer_clear_contents(buffer);
   hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(code_points.data()),
                       static_cast<int>(code_points.size()), 0,
                       static_cast<int>(code_points.size()));
+  // A right-to-left run comes out in visual order, its mirrored characters mirrored.
+  hb_buffer_set_direction(buffer, right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
   // GDI draws advances as they stand: no kerning, no optional ligatures.
   static constexpr hb_feature_t kFeatures[] = {
@@ -396,37 +421,73 @@ bool FontFaces::ShapeRun(std::size_t face, const std::vector<char32_t>& code_poi
   return ok;
 }
 
+void FontFaces::ReorderRuns(std::vector<Run>* runs) {
+  // From the highest level down to the lowest odd one, every stretch of runs at that level
+  // or above is reversed.
+  FriBidiLevel highest = 0;
+  FriBidiLevel lowest_odd = FRIBIDI_BIDI_MAX_EXPLICIT_LEVEL + 2;
+  for (const Run& run : *runs) {
+    highest = std::max(highest, run.level);
+    if ((run.level & 1) != 0) {
+      lowest_odd = std::min(lowest_odd, run.level);
+    }
+  }
+  for (FriBidiLevel level = highest; level >= lowest_odd && level > 0; --level) {
+    auto first = runs->begin();
+    while (first != runs->end()) {
+      if (first->level < level) {
+        ++first;
+        continue;
+      }
+      auto last = first;
+      while (last != runs->end() && last->level >= level) {
+        ++last;
+      }
+      std::reverse(first, last);
+      first = last;
+    }
+  }
+}
+
 bool FontFaces::Shape(const char16_t* text, std::size_t length, ShapedText* shaped) {
   shaped->glyphs.clear();
   shaped->advance = 0;
   try {
+    std::vector<char32_t> code_points;
+    code_points.reserve(length);
+    for (std::size_t i = 0; i < length;) {
+      code_points.push_back(NextCodePoint(text, length, &i));
+    }
+    const std::vector<FriBidiLevel> levels = BidiLevels(code_points);
+    // Runs of one face, one script and one embedding level, in logical order.
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-    std::vector<char32_t> run;
-    std::size_t run_face = 0;
+    std::vector<Run> runs;
     hb_script_t run_script = HB_SCRIPT_COMMON;
-    std::size_t i = 0;
-    while (i < length) {
-      const char32_t code_point = NextCodePoint(text, length, &i);
-      const std::size_t face = FaceFor(code_point);
-      const hb_script_t script = hb_unicode_script(unicode, code_point);
+    for (std::size_t i = 0; i < code_points.size(); ++i) {
+      const std::size_t face = FaceFor(code_points[i]);
+      const hb_script_t script = hb_unicode_script(unicode, code_points[i]);
       const bool new_script =
           IsRealScript(script) && IsRealScript(run_script) && script != run_script;
-      if (!run.empty() && (face != run_face || new_script)) {
-        if (!ShapeRun(run_face, run, shaped)) {
-          return false;
-        }
-        run.clear();
+      if (runs.empty() || face != runs.back().face || levels[i] != runs.back().level ||
+          new_script) {
+        runs.push_back(Run{i, i, face, levels[i]});
         run_script = HB_SCRIPT_COMMON;
-      }
-      if (run.empty()) {
-        run_face = face;
       }
       if (IsRealScript(script)) {
         run_script = script;
       }
-      run.push_back(code_point);
+      runs.back().end = i + 1;
     }
-    return run.empty() || ShapeRun(run_face, run, shaped);
+    ReorderRuns(&runs);
+    std::vector<char32_t> run_text;
+    for (const Run& run : runs) {
+      run_text.assign(code_points.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                      code_points.begin() + static_cast<std::ptrdiff_t>(run.end));
+      if (!ShapeRun(run.face, (run.level & 1) != 0, run_text, shaped)) {
+        return false;
+      }
+    }
+    return true;
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -75,8 +75,10 @@ class FontFaces {
   // The family name of a loaded face.
   [[nodiscard]] std::string family(std::size_t face) const;
 
-  // Shapes UTF-16 text: runs of one face and one script, each shaped by HarfBuzz, laid end
-  // to end. Unpaired surrogates count as U+FFFD. False when memory runs out.
+  // Shapes UTF-16 text: runs of one face, one script and one bidirectional embedding level,
+  // each shaped by HarfBuzz, laid end to end in visual order (right-to-left runs reversed,
+  // as GDI orders mixed text). Unpaired surrogates count as U+FFFD. False when memory runs
+  // out.
   bool Shape(const char16_t* text, std::size_t length, ShapedText* shaped);
   // Renders a glyph in monochrome, or takes it from the glyphs rendered before; false when it
   // cannot be rendered. The image stays valid until the next call.
@@ -105,7 +107,17 @@ class FontFaces {
   // The face that draws a code point: the main face when it has the character, else a
   // fallback fontconfig finds (cached), else the main face.
   std::size_t FaceFor(char32_t code_point);
-  bool ShapeRun(std::size_t face, const std::vector<char32_t>& code_points, ShapedText* shaped);
+  bool ShapeRun(std::size_t face, bool right_to_left, const std::vector<char32_t>& code_points,
+                ShapedText* shaped);
+  // Characters begin to end of the text, drawn with one face at one embedding level.
+  struct Run {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t face = 0;
+    std::int8_t level = 0;
+  };
+  // Puts runs in logical order into visual order (rule L2 of the bidirectional algorithm).
+  static void ReorderRuns(std::vector<Run>* runs);
 
   struct CachedGlyph {
     std::vector<std::uint8_t> bits;
