@@ -13,6 +13,11 @@ namespace kelvo::platform {
 
 using FontDescription = KelvoLogFont;
 
+// The largest character (em) height, in pixels, that fonts are drawn at: FreeType takes no
+// larger size, and GDI's TrueType path none that it draws faithfully (Wine's makes a font one
+// pixel tall beyond it).
+inline constexpr std::int32_t kLargestFontHeight = 0xFFFF;
+
 // CreateFontIndirectW: a new font, or null when none can be made.
 KelvoFontHandle CreateFontFromDescription(const FontDescription& description);
 // GetObjectW with 92 bytes: the description of a font handle. False when the handle is null

@@ -21,7 +21,11 @@ FontSizes ComputeFontSizes(std::uint32_t frame_width);
 // The description MakePointFont creates: all fields 0, an empty face name, the default
 // character set and the negated character height of size tenths of a point on the screen.
 platform::FontDescription PointFontDescription(std::int32_t size);
-// A font of size tenths of a point with the face left to the font mapper; null on failure.
+// True when the character height of size tenths of a point is at most
+// platform::kLargestFontHeight: a font that can be drawn.
+bool PointFontFits(std::int32_t size);
+// A font of size tenths of a point with the face left to the font mapper; null on failure
+// and for a size that does not fit.
 platform::FontPtr MakePointFont(std::int32_t size);
 
 }  // namespace kelvo::text

@@ -158,6 +158,11 @@ RenderStatus TextRaster::Fail(platform::CanvasStatus status) {
 }
 
 RenderStatus TextRaster::RenderTextMask(const TextLines& lines) {
+  // A size font taller than any font can be drawn (frame widths in the millions) gives text
+  // that no mask could hold: refused at once, before a context or font is touched.
+  if (!(use_style_font_ && style_font_) && !PointFontFits(font_size_)) {
+    return Fail(platform::CanvasStatus::kNoMemory);
+  }
   if (!canvas_) {
     canvas_ =
         canvas_factory_ != nullptr ? canvas_factory_->CreateCanvas() : platform::CreateTextCanvas();

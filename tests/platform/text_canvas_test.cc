@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "support/font_description.h"
 #include "support/wide_text.h"
+#include "text/text_overlay.h"
 #include "text/text_raster.h"
 
 namespace kelvo::platform {
@@ -189,6 +190,17 @@ TEST(PlatformTextRaster, RendersMasksOfTheDocumentedGeometry) {
       EXPECT_LT(last_column, geometry->margin + extent.cx) << size;
     }
   }
+}
+
+// The widest frame a host can set: the text overlay refuses its rendering at once on the
+// platform's own canvas, instead of drawing glyphs tens of thousands of pixels tall.
+TEST(PlatformTextRaster, TheWidestFrameRefusesItsRenderingAtOnce) {
+  text::CKelvoOverlayText overlay;
+  overlay.SetFrameSize(2147483647, 1080);
+  KelvoWideChar text[] = KELVO_WIDE("W");
+  EXPECT_EQ(1, overlay.SetParam(PARAM_CONTENT, text));
+  overlay.SetFrameSize(1920, 1080);
+  EXPECT_EQ(0, overlay.SetParam(PARAM_CONTENT, text));
 }
 
 }  // namespace

@@ -53,5 +53,26 @@ TEST(PointFontDescription, FourteenPointsAreEighteenPixelsAtNinetySixDotsPerInch
   EXPECT_EQ(-64, PointFontDescription(480).lfHeight);
 }
 
+// Character heights up to the largest a font is drawn at make fonts; the next size makes none.
+TEST(MakePointFont, MakesNoFontTallerThanTheLargestHeight) {
+  std::int32_t size = 1;
+  while (-PointFontDescription(size * 2).lfHeight <= platform::kLargestFontHeight) {
+    size *= 2;
+  }
+  std::int32_t step = size;  // PointFontDescription(size) fits, (2 x size) does not
+  while (step > 1) {
+    step /= 2;
+    if (-PointFontDescription(size + step).lfHeight <= platform::kLargestFontHeight) {
+      size += step;
+    }
+  }
+  EXPECT_TRUE(PointFontFits(size));
+  EXPECT_FALSE(PointFontFits(size + 1));
+  EXPECT_FALSE(PointFontFits(ComputeFontSizes(2147483647u).small_size));
+  EXPECT_NE(nullptr, MakePointFont(size));
+  EXPECT_EQ(nullptr, MakePointFont(size + 1));
+  EXPECT_EQ(nullptr, MakePointFont(2147483647));
+}
+
 }  // namespace
 }  // namespace kelvo::text

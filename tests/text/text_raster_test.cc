@@ -213,6 +213,38 @@ TEST_F(TextRasterTest, FontSizesFollowTheFrameWidthAndTheSelector) {
   EXPECT_EQ(480, raster_.font_size());
 }
 
+// Frame widths in the millions ask for fonts taller than any is drawn: the rendering is
+// refused before a context is made, and the text comes back once the width is sound again. A
+// host's style font is drawn whatever the width.
+TEST_F(TextRasterTest, ASizeFontTooTallToDrawIsRefusedAtOnce) {
+  ASSERT_EQ(RenderStatus::kOk, raster_.RenderTextMask(WideLine(KELVO_WIDE("abc"))));
+  for (const std::uint32_t width : {2147483647u, 4294967295u}) {
+    for (const std::int32_t selector : {FONT_SMALL, FONT_LARGE}) {
+      raster_.settings.frame_width = width;
+      raster_.ComputeFontSizes();
+      raster_.SelectFontSize(selector);
+      raster_.RemakeSizeFont();
+      EXPECT_EQ(nullptr, raster_.FontInUse());
+      const int contexts = factory_.state.contexts_made;
+      EXPECT_EQ(RenderStatus::kNoMemory, raster_.RenderTextMask(WideLine(KELVO_WIDE("abc"))));
+      EXPECT_FALSE(raster_.has_mask());
+      EXPECT_EQ(contexts, factory_.state.contexts_made);
+    }
+  }
+  const platform::FontPtr host_font(platform::CreateFontFromDescription(PointFontDescription(140)));
+  ASSERT_TRUE(raster_.CopyStyleFont(host_font.get()));
+  EXPECT_EQ(RenderStatus::kOk, raster_.RenderTextMask(WideLine(KELVO_WIDE("abc"))));
+  raster_.UseSizeFont();
+  EXPECT_EQ(RenderStatus::kNoMemory, raster_.RenderTextMask(WideLine(KELVO_WIDE("abc"))));
+  raster_.settings.frame_width = 1920;
+  raster_.ComputeFontSizes();
+  raster_.SelectFontSize(FONT_SMALL);
+  raster_.RemakeSizeFont();
+  EXPECT_NE(nullptr, raster_.FontInUse());
+  EXPECT_EQ(RenderStatus::kOk, raster_.RenderTextMask(WideLine(KELVO_WIDE("abc"))));
+  EXPECT_TRUE(raster_.has_mask());
+}
+
 TEST_F(TextRasterTest, DrawsWithTheStyleFontCopyOnlyWhileItIsInUse) {
   raster_.SelectFontSize(FONT_SMALL);
   raster_.RemakeSizeFont();

@@ -1,5 +1,7 @@
 #include "platform/posix/font_faces.h"
 
+#include "platform/font.h"
+
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -15,8 +17,8 @@
 namespace kelvo::platform {
 namespace {
 
-// FreeType's largest size in pixels per em.
-constexpr std::int64_t kLargestEm = 0xFFFF;
+// The largest size in pixels per em.
+constexpr std::int64_t kLargestEm = kLargestFontHeight;
 // The cell height the font mapper picks for a height of 0.
 constexpr std::int64_t kDefaultCellHeight = 16;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
