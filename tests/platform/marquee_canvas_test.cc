@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/text_canvas.h"
+#include "support/font_description.h"
 #include "support/wide_text.h"
 
 namespace kelvo::platform {
@@ -82,6 +84,56 @@ TEST_F(MarqueeCanvasTest, DrawsWhiteTextOnBlackReadBottomUp) {
   }
   EXPECT_GT(lowest_row_with_text, 0);
   EXPECT_EQ(canvas_->ReadMask(mask.data(), mask.size() - 1), CanvasStatus::kReadFailed);
+}
+
+// The marquee draws a line as the text canvas draws it: simulated bold and italic, widths,
+// and mixed right-to-left text in visual order come out pixel for pixel the same.
+TEST(MarqueeCanvasStyles, ALineIsDrawnAsTheTextCanvasDrawsIt) {
+  FontDescription plain = testing::FontDescriptionOf(-24, KELVO_WIDE("WenQuanYi Micro Hei"));
+  plain.lfWeight = 700;
+  plain.lfItalic = 1;
+  FontDescription narrow = testing::FontDescriptionOf(-24, KELVO_WIDE("DejaVu Sans"));
+  narrow.lfWidth = 7;
+  const WideString mixed =
+      KELVO_WIDE("ab (\x05E9\x05DC\x05D5\x05DD 12) cd \x05E2\x05D5\x05DC\x05DD");
+  for (const FontDescription& description : {plain, narrow}) {
+    const FontPtr font(CreateFontFromDescription(description));
+    ASSERT_NE(nullptr, font);
+    const auto marquee = CreateMarqueeCanvas();
+    const auto canvas = CreateTextCanvas();
+    ASSERT_TRUE(marquee && canvas);
+    ASSERT_TRUE(marquee->SelectFont(font.get()));
+    ASSERT_TRUE(canvas->SelectFont(font.get()));
+    TextExtent extent;
+    TextExtent line;
+    ASSERT_TRUE(marquee->Measure(mixed, MarqueeTextFormat::kSingleLine, &extent));
+    ASSERT_TRUE(canvas->Measure(mixed, &line));
+    EXPECT_EQ(line.cx, extent.cx);
+    EXPECT_EQ(line.cy, extent.cy);
+    ASSERT_EQ(CanvasStatus::kOk, marquee->PrepareBitmap(extent.cx, extent.cy));
+    ASSERT_EQ(CanvasStatus::kOk, marquee->Draw(mixed, MarqueeTextFormat::kSingleLine));
+    ASSERT_EQ(CanvasStatus::kOk, canvas->PrepareBitmap(extent.cx, extent.cy));
+    ASSERT_EQ(CanvasStatus::kOk, canvas->Draw(0, 0, mixed));
+    const auto wide_stride = static_cast<std::size_t>(MarqueeMaskStride(extent.cx));
+    const auto bit_stride = static_cast<std::size_t>(MaskStride(extent.cx));
+    const auto rows = static_cast<std::size_t>(extent.cy);
+    std::vector<std::uint8_t> wide(wide_stride * rows);
+    std::vector<std::uint8_t> bits(bit_stride * rows);
+    ASSERT_EQ(CanvasStatus::kOk, marquee->ReadMask(wide.data(), wide.size()));
+    ASSERT_EQ(CanvasStatus::kOk, canvas->ReadMask(bits.data(), bits.size()));
+    std::int32_t differing = 0;
+    std::int32_t set = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+      for (std::size_t x = 0; x < static_cast<std::size_t>(extent.cx); ++x) {
+        const bool in_line = ((bits[row * bit_stride + x / 8] >> (7 - x % 8)) & 1) != 0;
+        set += in_line ? 1 : 0;
+        differing += in_line != (wide[row * wide_stride + 3 * x] != 0) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(set, 0);
+    EXPECT_EQ(0, differing);
+    canvas->RestoreFont();
+  }
 }
 
 }  // namespace
