@@ -9,28 +9,12 @@
 #include <vector>
 
 #include "kelvo/kelvo.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
+#include "support/host_lock.h"
 
 namespace {
 
-void HostEnter(KelvoLockObject* lock) {
-#if defined(_WIN32)
-  EnterCriticalSection(lock);
-#else
-  pthread_mutex_lock(lock);
-#endif
-}
-
-void HostLeave(KelvoLockObject* lock) {
-#if defined(_WIN32)
-  LeaveCriticalSection(lock);
-#else
-  pthread_mutex_unlock(lock);
-#endif
-}
+using kelvo_test::HostEnter;
+using kelvo_test::HostLeave;
 
 std::unique_ptr<CKelvoBaseVideoProcessor> MakeShownMosaic(int width, int height) {
   std::int32_t code = TYPE_MOSAIC_LONG;
