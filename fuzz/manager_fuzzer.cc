@@ -1,8 +1,10 @@
 // Drives an overlay manager with any sequence of adds, moves, restyles, records, fixed slots,
 // surface lists, frame sizes and frames (timestamps jumping back, huge, zero, durations of 0
-// or less), on the library's mosaics and marquees or on fake processors whose results, failures and
-// display times the input scripts. After every frame walk over fakes the list is checked:
-// every listed overlay was drawn, in priority order, and no overlay is owned twice or lost.
+// or less), on the library's mosaics, marquees, images and drawings or on fake processors
+// whose results, failures and display times the input scripts. The library's overlays start
+// on a frame of a real size, so that marquees get clipping rectangles they can move in and
+// pictures land on the frame. After every frame walk over fakes the list is checked: every
+// listed overlay was drawn, in priority order, and no overlay is owned twice or lost.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 #include "compose/overlay_manager.h"
 #include "fuzz_input.h"
+#include "fuzz_pictures.h"
 #include "kelvo/kelvo.h"
 #include "support/fake_processor.h"
 
@@ -23,7 +26,9 @@ namespace {
 using kelvo::CKelvoOverlayManager;
 using kelvo::testing::FakeFactory;
 using kelvo::testing::FakeProcessor;
+using kelvo_fuzz::Drawings;
 using kelvo_fuzz::FuzzInput;
+using kelvo_fuzz::Pictures;
 
 constexpr int kIds = 12;
 constexpr int kSlots = 5;
@@ -48,6 +53,18 @@ KelvoFontHandle TickerFont() {
 
 std::uint64_t FuzzTicks(void* context) { return *static_cast<std::uint64_t*>(context); }
 
+// Surfaces in memory for the pictures made from records after PARAM_DEVICE; made once.
+KelvoMemorySurfaceDevice* SurfaceDevices() {
+  static KelvoMemorySurfaceDevice* devices = KelvoCreateMemorySurfaceDevice();
+  return devices;
+}
+
+bool IsImage(std::int32_t type) { return type == TYPE_IMAGE || type == TYPE_IMAGE_LONG; }
+bool IsDrawing(std::int32_t type) { return type == TYPE_DC || type == TYPE_DC_LONG; }
+
+// Frame sizes the library's overlays start on; the last gives none.
+constexpr std::int32_t kStartSizes[][2] = {{96, 40}, {160, 64}, {64, 24}, {30, 10}, {0, 0}};
+
 class ManagerRun {
  public:
   ManagerRun(FuzzInput& input, bool fakes)
@@ -55,6 +72,12 @@ class ManagerRun {
         fakes_(fakes),
         manager_(fakes ? factory_.factory() : kelvo::ProcessorFactory::Library()) {
     factory_.log_frames = false;
+    if (!fakes_) {
+      const auto& size = kStartSizes[Pick(static_cast<int>(std::size(kStartSizes)) - 1)];
+      width_ = size[0];
+      height_ = size[1];
+      manager_.SetFrameSize(width_, height_);
+    }
   }
 
   void Step() {
@@ -64,24 +87,34 @@ class ManagerRun {
         height_ = Pick(70) - 4;
         manager_.SetFrameSize(width_, height_);
         break;
+      // The values are read in a fixed order, whatever order the compiler evaluates
+      // arguments in.
       case 1: {
         const std::int32_t type = ShortType();
-        manager_.AddOverlay(Id(), type, Content(type), Duration());
+        const std::int32_t id = Id();
+        void* const content = Content(type);
+        manager_.AddOverlay(id, type, content, Duration());
         break;
       }
-      case 2:
-        manager_.SetOverlayPriority(Id(), ShortType(), Priority());
+      case 2: {
+        const std::int32_t id = Id();
+        const std::int32_t type = ShortType();
+        manager_.SetOverlayPriority(id, type, Priority());
         break;
+      }
       case 3: {
         std::uint32_t priority = 0;
         manager_.GetOverlayPriority(Id(), Pick(7) == 0 ? nullptr : &priority);
         break;
       }
-      case 4:
-        manager_.SetOverlayStyle(Id(), ShortType(), Style());
+      case 4: {
+        const std::int32_t id = Id();
+        const std::int32_t type = ShortType();
+        manager_.SetOverlayStyle(id, type, Style());
         break;
+      }
       case 5: {
-        std::array<std::int32_t, 32> out{};  // as large as any listed overlay's style
+        std::array<std::int32_t, 32> out{};  // as large as any listed overlay's style (96 bytes)
         manager_.GetOverlayStyle(Id(), Pick(7) == 0 ? nullptr : out.data());
         break;
       }
@@ -107,7 +140,11 @@ class ManagerRun {
         Frame();
         break;
       case 12: {
-        DeviceRecord device{nullptr, nullptr, input_.Int32()};
+        // The library's pictures get surfaces in memory; fakes get any pool.
+        KelvoMemorySurfaceDevice* const devices = fakes_ ? nullptr : SurfaceDevices();
+        const bool given = devices != nullptr && Pick(3) != 0;
+        DeviceRecord device{given ? devices->d3dDevice : nullptr,
+                            given ? devices->hdDevice : nullptr, input_.Int32()};
         manager_.SetParam(PARAM_DEVICE, Pick(7) == 0 ? nullptr : &device);
         manager_.GetParam(PARAM_DEVICE, &device);
         break;
@@ -128,22 +165,35 @@ class ManagerRun {
     }
   }
 
+  // After the input: two frames that follow on and a surface list, so that whatever the
+  // input left listed draws and reports once more.
+  void Finish() {
+    for (int i = 0; i < 2; ++i) {
+      timestamp_ = Wrapped(timestamp_, 400000);
+      const FrameTiming timing{1, 0, 400000, timestamp_};
+      Draw(0, true, &timing);
+    }
+    SurfaceList list{nullptr, 0};
+    manager_.GetParam(PARAM_BOUNDS, &list);
+  }
+
  private:
   // A value from 0 to limit (at most 255) from one byte.
   int Pick(int limit) { return input_.Byte() % (limit + 1); }
   std::int32_t Id() { return Pick(kIds - 1); }
   std::int32_t ShortType() {
-    if (!fakes_) {  // the library's mosaic and marquee, or codes the interface refuses
-      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MOSAIC, TYPE_MARQUEE,
-                                    8,           -1,          TYPE_MOSAIC_LONG};
-      return codes[Pick(5)];
+    if (!fakes_) {  // the library's overlays, or codes the interface refuses
+      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MARQUEE, TYPE_MARQUEE,    TYPE_IMAGE, TYPE_DC,
+                                    8,           -1,           TYPE_MOSAIC_LONG};
+      return codes[Pick(7)];
     }
     return Pick(9) - 1;
   }
   std::int32_t AnyType() {
     if (!fakes_) {
-      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MOSAIC_LONG, TYPE_MARQUEE};
-      return codes[Pick(2)];
+      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MOSAIC_LONG, TYPE_MARQUEE,
+                                    TYPE_IMAGE,  TYPE_IMAGE_LONG,  TYPE_DC};
+      return codes[Pick(5)];
     }
     return Pick(3) == 0 ? TYPE_TEXT_LONG + Pick(7) : Pick(8);
   }
@@ -165,22 +215,50 @@ class ManagerRun {
         return DURATION_ENDLESS;
     }
   }
-  // Content for an overlay of the type, or null: a marquee's content for the library's
-  // marquee, otherwise a mosaic region (which a fake reads as its label).
+  // Mostly near the frame; now and then any 32-bit value.
+  std::int32_t Coordinate() { return Pick(15) == 0 ? input_.Int32() : Pick(255) - 60; }
+  // Mostly small sizes, some negative; now and then any 32-bit value.
+  std::int32_t Size() { return Pick(15) == 0 ? input_.Int32() : Pick(70) - 4; }
+
+  // Content for an overlay of the type, or null: a marquee's content, a picture's file or a
+  // drawing for the library's overlays, otherwise a mosaic region (which a fake reads as its
+  // label).
   void* Content(std::int32_t type) {
     if (Pick(7) == 0) {
       return nullptr;
     }
-    // Mostly near the frame; now and then any 32-bit value.
-    const auto coordinate = [&] { return Pick(15) == 0 ? input_.Int32() : Pick(255) - 60; };
+    if (!fakes_ && IsImage(type)) {
+      static const Pictures pictures;
+      image_.path =
+          pictures
+              .names[static_cast<std::size_t>(Pick(static_cast<int>(pictures.names.size()) - 1))]
+              .c_str();
+      return &image_;
+    }
+    if (!fakes_ && IsDrawing(type)) {
+      static const Drawings drawings;
+      const int which = Pick(3);
+      drawing_ = DrawingContent{};
+      drawing_.replace = Pick(3) != 0 ? 1 : 0;
+      drawing_.hdc = which < 3 ? drawings.contexts[which] : nullptr;
+      drawing_.width = which < 3 && Pick(3) != 0 ? 8 + 13 * which : Size();
+      drawing_.height = which < 3 && Pick(3) != 0 ? 4 + 7 * which : Size();
+      kelvo_fuzz::LimitDrawingArea(&drawing_);
+      drawing_.keyColor = Pick(1) == 0 ? 0x00FF00FFu : static_cast<std::uint32_t>(input_.Int32());
+      drawing_.keyTransparency = Pick(110) - 5;
+      drawing_.x = Coordinate();
+      drawing_.y = Coordinate();
+      drawing_.anchor = static_cast<std::uint32_t>(Pick(4));
+      return &drawing_;
+    }
     if (!fakes_ && type == TYPE_MARQUEE) {
       MarqueeContent& content = marquee_;
       content = MarqueeContent{};
       content.version = Pick(3) == 0 ? static_cast<std::uint32_t>(Pick(3)) : 2;
       content.text = kTicker;
       content.font = TickerFont();
-      content.x = Pick(3) == 0 ? coordinate() : Pick(static_cast<int>(width_ > 0 ? width_ : 1));
-      content.y = Pick(3) == 0 ? coordinate() : Pick(static_cast<int>(height_ > 0 ? height_ : 1));
+      content.x = Pick(3) == 0 ? Coordinate() : Pick(static_cast<int>(width_ > 0 ? width_ : 1));
+      content.y = Pick(3) == 0 ? Coordinate() : Pick(static_cast<int>(height_ > 0 ? height_ : 1));
       content.direction = static_cast<std::uint32_t>(Pick(4));
       content.textColor = static_cast<std::uint32_t>(Pick(255)) * 0x010101u;
       content.outlineColor = 0xFF0000;
@@ -192,36 +270,64 @@ class ManagerRun {
       content.scrollTime = Pick(3) == 0 ? static_cast<std::uint32_t>(input_.Int32()) : 0;
       content.speed = Pick(7) == 0 ? input_.Int32() : Pick(255) * 10 - 100;
       if (Pick(3) == 0) {
-        content.clipLeft = coordinate();
-        content.clipTop = coordinate();
-        content.clipRight = coordinate();
-        content.clipBottom = coordinate();
+        content.clipLeft = Coordinate();
+        content.clipTop = Coordinate();
+        content.clipRight = Coordinate();
+        content.clipBottom = Coordinate();
       } else {  // the whole frame
         content.clipRight = width_ - 1;
         content.clipBottom = height_ - 1;
       }
       return &content;
     }
-    region_ = MosaicRegion{0, coordinate(), coordinate(), coordinate(), coordinate(), Pick(7)};
+    region_ = MosaicRegion{0, Coordinate(), Coordinate(), Coordinate(), Coordinate(), Pick(7)};
     return &region_;
   }
+  // A style record as large as an image's: its version, then a layout whose show is the
+  // second int32 as every style's is, then a crop and a size.
   void* Style() {
     if (Pick(7) == 0) {
       return nullptr;
     }
-    style_ = {0, Pick(2), Pick(255), Pick(255)};
-    return style_.data();
+    style_ = ImageStyle{};
+    style_.version =
+        fakes_ || Pick(3) == 0 ? static_cast<std::uint32_t>(Pick(4)) : IMAGE_STYLE_VERSION_CROP;
+    style_.layout = OverlayLayout{Pick(2), Pick(255), Pick(255), 0, 0, 0, ANCHOR_LEFT};
+    if (!fakes_) {
+      style_.layout.transparency = Pick(120) - 10;
+      style_.layout.x = Coordinate();
+      style_.layout.y = Coordinate();
+      if (Pick(1) == 0) {
+        style_.cropLeft = Size();
+        style_.cropTop = Size();
+        style_.cropRight = Size();
+        style_.cropBottom = Size();
+      }
+      if (Pick(1) == 0) {
+        style_.width = Size();
+        style_.height = Size();
+      }
+    }
+    return &style_;
   }
 
   void Record(std::uint32_t code) {
     OverlayRecord record{};
-    record.type = AnyType();
+    record.id = Id();
+    // Half the time the type last given with this id, so that records update overlays
+    // rather than replace them.
+    record.type = Pick(1) == 0 ? record_types_[static_cast<std::size_t>(record.id)] : AnyType();
+    record_types_[static_cast<std::size_t>(record.id)] = record.type;
     record.content = Content(record.type);
     record.duration = Duration();
-    record.id = Id();
     record.priority = Priority();
     if (code == PARAM_CONTENT) {
       record.layout = OverlayLayout{Pick(2), 0, 0, 0, 0, 0, ANCHOR_LEFT};
+      if (!fakes_) {  // where a picture lies, and how much of the video shows through it
+        record.layout.transparency = Pick(120) - 10;
+        record.layout.x = Coordinate();
+        record.layout.y = Coordinate();
+      }
     } else {
       record.styled = OverlayStyleLink{0, Style()};
     }
@@ -235,8 +341,12 @@ class ManagerRun {
   }
 
   void FixedSlot() {
-    // The library's slots would hold classes this target gives no valid records; fakes only.
-    const std::int32_t type = fakes_ ? TYPE_TEXT_LONG - 1 + Pick(kSlots + 1) : TYPE_MANAGER;
+    // Of the library's slots, the image and the drawing, for which this target makes records,
+    // and codes that name no slot.
+    const std::int32_t library_slots[] = {TYPE_IMAGE_LONG, TYPE_DC_LONG, TYPE_IMAGE_LONG,
+                                          TYPE_DC_LONG,    TYPE_MANAGER, TYPE_TEXT_LONG - 1};
+    const std::int32_t type =
+        fakes_ ? TYPE_TEXT_LONG - 1 + Pick(kSlots + 1) : library_slots[Pick(5)];
     FixedOverlayRecord fixed{0, type, Content(type), Duration(), Style()};
     const bool set = Pick(1) == 0;
     const std::int32_t result = set ? manager_.SetParam(PARAM_FIXED_OVERLAY, &fixed)
@@ -246,40 +356,55 @@ class ManagerRun {
     }
   }
 
-  // A frame of the size the manager was told, exactly as large as its rows, or no frame.
+  // A frame drawn with Process, or with ProcessEx and a timing that mostly follows on.
   void Frame() {
-    const bool sized = width_ > 0 && height_ > 0;
     const int padding = Pick(5);
+    // The library's marquees move only in ProcessEx, and only while the frames follow on.
+    if (Pick(3) == 0) {
+      Draw(padding, false, nullptr);
+      return;
+    }
+    // Mostly a frame on from the last; sometimes a jump back, to 0, far ahead or to any
+    // value. The duration is mostly a frame's, sometimes 0, negative or any value.
+    const std::int64_t duration = Pick(7) != 0 ? 400000 : input_.Int32();
+    switch (Pick(15)) {
+      case 0:
+        timestamp_ = 0;
+        break;
+      case 1:
+        timestamp_ = Wrapped(timestamp_, -10 * duration);
+        break;
+      case 2:
+        timestamp_ = INT64_MAX - Pick(3);
+        break;
+      case 3:
+        timestamp_ = (static_cast<std::int64_t>(input_.Int32()) << 32) | input_.Byte();
+        break;
+      default:
+        timestamp_ = Wrapped(timestamp_, duration);
+        break;
+    }
+    const FrameTiming timing{1, 0, duration, timestamp_};
+    Draw(padding, true, Pick(5) == 0 ? nullptr : &timing);
+  }
+
+  // Runs the manager over a frame of the size it was told, exactly as large as its rows, or
+  // over no frame.
+  void Draw(int padding, bool timed, const FrameTiming* timing) {
+    const bool sized = width_ > 0 && height_ > 0;
     const std::int32_t stride = sized ? 2 * width_ + padding : 0;
     std::vector<std::uint8_t> frame(
         sized ? static_cast<std::size_t>(stride) * (height_ - 1) + 2 * width_ : 0, 0x5A);
     void* const data = sized ? frame.data() : nullptr;
     factory_.drawn.clear();
-    if (Pick(1) == 0) {
-      manager_.Process(data, data, stride, stride);
-    } else {
-      // A frame on from the last, or a jump back, to 0, far ahead or to any value; the
-      // duration is mostly a frame's, sometimes 0, negative or any value.
-      const std::int64_t duration = Pick(7) != 0 ? 400000 : input_.Int32();
-      switch (Pick(7)) {
-        case 0:
-          timestamp_ = 0;
-          break;
-        case 1:
-          timestamp_ = Wrapped(timestamp_, -10 * duration);
-          break;
-        case 2:
-          timestamp_ = INT64_MAX - Pick(3);
-          break;
-        case 3:
-          timestamp_ = (static_cast<std::int64_t>(input_.Int32()) << 32) | input_.Byte();
-          break;
-        default:
-          timestamp_ = Wrapped(timestamp_, duration);
-          break;
+    if (timed) {
+      FrameTiming copy{};  // each call gets a record of its own, as a host would pass
+      if (timing != nullptr) {
+        copy = *timing;
       }
-      FrameTiming timing{1, 0, duration, timestamp_};
-      manager_.ProcessEx(data, data, stride, stride, Pick(5) == 0 ? nullptr : &timing);
+      manager_.ProcessEx(data, data, stride, stride, timing != nullptr ? &copy : nullptr);
+    } else {
+      manager_.Process(data, data, stride, stride);
     }
     if (fakes_ && data != nullptr) {
       CheckList();
@@ -302,7 +427,7 @@ class ManagerRun {
       }
       case 1: {
         const std::int32_t type = AnyType();
-        if (!factory_.failing_types.erase(type)) {
+        if (factory_.failing_types.erase(type) == 0) {
           factory_.failing_types.insert(type);
         }
         break;
@@ -373,7 +498,10 @@ class ManagerRun {
   std::int32_t height_ = 0;
   MosaicRegion region_{};
   MarqueeContent marquee_{};
-  std::array<std::int32_t, 4> style_{};
+  ImageContent image_{};
+  DrawingContent drawing_{};
+  ImageStyle style_{};
+  std::array<std::int32_t, kIds> record_types_{};
   std::set<std::int32_t> slots_;
 };
 
@@ -386,5 +514,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int step = 0; step < 64 && !input.empty(); ++step) {
     run.Step();
   }
+  run.Finish();
   return 0;
 }

@@ -2,80 +2,23 @@
 // records (content, layout, style, duration, devices), read-backs and frames in any order.
 // Every frame buffer is exactly as large as its rows, so AddressSanitizer reports any byte
 // touched outside it; the padding between rows must come back untouched.
-#include <cairo.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "fuzz_input.h"
+#include "fuzz_pictures.h"
 #include "kelvo/kelvo.h"
-#include "platform/host_drawing.h"
-#include "support/picture_files.h"
 
 namespace {
 
+using kelvo_fuzz::Drawings;
 using kelvo_fuzz::FuzzInput;
-using Path = std::u16string;
-
-// Picture files made once per process, and the names the fuzzer picks from.
-struct Pictures {
-  Pictures() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kelvo-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const int sizes[][2] = {{12, 6}, {7, 5}, {1, 4}, {2, 2}};
-    for (const auto& size : sizes) {
-      const std::filesystem::path file =
-          folder / (std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".bmp");
-      const kelvo_test::Bytes bytes =
-          kelvo_test::WriteBmp24(kelvo_test::PatternPicture(size[0], size[1], false));
-      std::ofstream(file, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
-      names.push_back(file.u16string());
-    }
-    names.push_back((folder / "missing.bmp").u16string());
-    names.push_back(u"");
-    names.push_back(Path(300, u'x'));
-    folder_ = folder;
-  }
-  ~Pictures() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  Pictures(const Pictures&) = delete;
-  Pictures& operator=(const Pictures&) = delete;
-  std::vector<Path> names;
-
- private:
-  std::filesystem::path folder_;
-};
-
-// A drawing context of a few sizes with stripes of colours and of the key.
-struct Drawings {
-  Drawings() {
-    for (int i = 0; i < 3; ++i) {
-      surfaces[i] = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8 + 13 * i, 4 + 7 * i);
-      contexts[i] = cairo_create(surfaces[i]);
-      cairo_set_source_rgb(contexts[i], 1.0, 0.0, 1.0);
-      cairo_paint(contexts[i]);
-      cairo_set_source_rgb(contexts[i], 0.2, 0.8, 0.4);
-      cairo_rectangle(contexts[i], 0, 0, 3 + i, 40);
-      cairo_fill(contexts[i]);
-    }
-  }
-  cairo_surface_t* surfaces[3] = {};
-  cairo_t* contexts[3] = {};
-};
+using kelvo_fuzz::LimitDrawingArea;
+using kelvo_fuzz::Pictures;
 
 struct Frame {
   int width = 0;
@@ -119,19 +62,6 @@ std::int32_t SmallSize(FuzzInput& input) {
   return (raw & 3) == 0 ? raw : (raw >> 2) % 70 - 4;
 }
 
-// Sizes the library accepts but that would take gigabytes to copy (two copies of up to
-// 2^28 pixels of four bytes) are brought under 2^22 pixels, so that a run stays within the
-// fuzzer's memory limit; sizes the library refuses are kept, to reach the refusal.
-void LimitDrawingArea(DrawingContent* content) {
-  constexpr std::int64_t kMaxFuzzPixels = std::int64_t{1} << 22;
-  if (content->width > 0 && content->height > 0 &&
-      kelvo::platform::DrawingSizeFits(content->width, content->height) &&
-      std::int64_t{content->width} * content->height > kMaxFuzzPixels) {
-    content->height =
-        static_cast<std::int32_t>(std::max<std::int64_t>(1, kMaxFuzzPixels / content->width));
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -161,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1: {
-        const Path& name = pictures.names[static_cast<std::size_t>(input.Small(6))];
+        const kelvo_fuzz::Path& name = pictures.names[static_cast<std::size_t>(input.Small(6))];
         ImageContent content{input.Small(7) == 0 ? nullptr : name.c_str()};
         image->SetParam(PARAM_CONTENT, &content);
         break;
