@@ -15,6 +15,7 @@
 
 #include "kelvo/kelvo.h"
 #include "support/picture_files.h"
+#include "support/random_bytes.h"
 #include "support/recording_surface_device.h"
 #include "support/temp_folder.h"
 #include "support/test_clock.h"
@@ -34,12 +35,8 @@ constexpr std::uint32_t kMagenta = 0x00FF00FF;
 using Frame = std::vector<std::uint8_t>;
 
 Frame RandomFrame(unsigned seed) {
-  Frame frame(static_cast<std::size_t>(kStride) * kHeight);
   std::mt19937 random(seed);
-  for (auto& byte : frame) {
-    byte = static_cast<std::uint8_t>(random());
-  }
-  return frame;
+  return testing::RandomBytes(random, static_cast<std::size_t>(kStride) * kHeight);
 }
 
 std::unique_ptr<CKelvoBaseVideoProcessor> Create(std::int32_t code) {
