@@ -53,6 +53,9 @@ int AlphaFactor(std::int32_t transparency) {
 
 BgraToYuy2RowKernel BestBgraToYuy2RowKernel() {
 #if defined(__SSE2__)
+  if (HasAvx2()) {
+    return &BgraToYuy2RowAvx2;
+  }
   if (HasSse2()) {
     return &BgraToYuy2RowSse2;
   }

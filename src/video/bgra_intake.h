@@ -15,6 +15,8 @@ using BgraToYuy2RowKernel = void (*)(const std::uint8_t* bgra, std::uint8_t* yuy
 void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
 #if defined(__SSE2__)
 void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
+// Sixteen pixels a step; only where HasAvx2() holds.
+void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
 #endif
 BgraToYuy2RowKernel BestBgraToYuy2RowKernel();
 

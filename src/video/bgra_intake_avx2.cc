@@ -1,5 +1,6 @@
-// AVX2 form of the alpha extraction: 32 pixels (four 32-byte loads, one 32-byte store) a step;
-// the rest of a row through the SSE2 routine. Built with -mavx2; called only where HasAvx2()
+// AVX2 forms of the BGRA routines: the conversion sixteen pixels a step and the alpha
+// extraction 32 pixels a step, each working as its SSE2 form does within each 128-bit half; the
+// rest of a row through the SSE2 routines. Built with -mavx2; called only where HasAvx2()
 // holds.
 #include <immintrin.h>
 
@@ -15,7 +16,79 @@ __m256i Alpha(const std::uint8_t* bgra) {
   return _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra)), 24);
 }
 
+// One byte channel of eight pixels from each of two loads as 16-bit lanes; packing works
+// within each 128-bit half, so lanes 0-3 and 8-11 hold pixels 0-3 and 8-11 of the sixteen, lanes
+// 4-7 and 12-15 pixels 4-7 and 12-15.
+template <int kShift>
+__m256i Channel(__m256i first, __m256i second) {
+  const __m256i byte_mask = _mm256_set1_epi32(0xFF);
+  return _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(first, kShift), byte_mask),
+                            _mm256_and_si256(_mm256_srli_epi32(second, kShift), byte_mask));
+}
+
+// (red_weight * R + green_weight * G + blue_weight * B) >> 14, plus offset, clamped to a byte.
+__m256i Weighted(__m256i rg_low, __m256i rg_high, __m256i b0_low, __m256i b0_high,
+                 __m256i rg_weights, __m256i b_weights, int offset) {
+  const __m256i low = _mm256_srai_epi32(
+      _mm256_add_epi32(_mm256_madd_epi16(rg_low, rg_weights), _mm256_madd_epi16(b0_low, b_weights)),
+      14);
+  const __m256i high = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg_high, rg_weights),
+                                                          _mm256_madd_epi16(b0_high, b_weights)),
+                                         14);
+  const __m256i value = _mm256_add_epi16(_mm256_packs_epi32(low, high),
+                                         _mm256_set1_epi16(static_cast<short>(offset)));
+  return _mm256_max_epi16(_mm256_min_epi16(value, _mm256_set1_epi16(255)), _mm256_setzero_si256());
+}
+
+__m256i Weights(int first, int second) {
+  return _mm256_set1_epi32(static_cast<int>((static_cast<unsigned>(second) << 16) |
+                                            (static_cast<unsigned>(first) & 0xFFFFu)));
+}
+
+// (a + b + 1) / 2 of the two 16-bit lanes of every 32-bit lane: a pixel pair.
+__m256i PairMean(__m256i lanes) {
+  const __m256i low = _mm256_and_si256(lanes, _mm256_set1_epi32(0xFFFF));
+  const __m256i high = _mm256_srli_epi32(lanes, 16);
+  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(low, high), _mm256_set1_epi32(1)), 1);
+}
+
 }  // namespace
+
+void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i y_rg = Weights(4207, 8259);
+  const __m256i y_b = Weights(1604, 0);
+  const __m256i u_rg = Weights(-2428, -4768);
+  const __m256i u_b = Weights(7196, 0);
+  const __m256i v_rg = Weights(7196, -6024);
+  const __m256i v_b = Weights(-1172, 0);
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    const auto* in = reinterpret_cast<const __m256i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
+    const __m256i first = _mm256_loadu_si256(in);
+    const __m256i second = _mm256_loadu_si256(in + 1);
+    const __m256i b = Channel<0>(first, second);
+    const __m256i g = Channel<8>(first, second);
+    const __m256i r = Channel<16>(first, second);
+    const __m256i rg_low = _mm256_unpacklo_epi16(r, g);
+    const __m256i rg_high = _mm256_unpackhi_epi16(r, g);
+    const __m256i b0_low = _mm256_unpacklo_epi16(b, zero);
+    const __m256i b0_high = _mm256_unpackhi_epi16(b, zero);
+    const __m256i luma = Weighted(rg_low, rg_high, b0_low, b0_high, y_rg, y_b, 16);
+    const __m256i u = Weighted(rg_low, rg_high, b0_low, b0_high, u_rg, u_b, 128);
+    const __m256i v = Weighted(rg_low, rg_high, b0_low, b0_high, v_rg, v_b, 128);
+    // Lane 2k is the pair's U, lane 2k + 1 its V: the byte after each pixel's Y. The four
+    // pixel groups come in the order 0 2 1 3 and are put back in place.
+    const __m256i chroma = _mm256_or_si256(PairMean(u), _mm256_slli_epi32(PairMean(v), 16));
+    const __m256i macro_pixels = _mm256_or_si256(luma, _mm256_slli_epi16(chroma, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
+                        _mm256_permute4x64_epi64(macro_pixels, 0xD8));
+  }
+  if (x < width) {
+    BgraToYuy2RowSse2(bgra + static_cast<std::ptrdiff_t>(x) * 4,
+                      yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
+  }
+}
 
 void ExtractAlphaRowAvx2(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor) {
   const __m256i weight = _mm256_set1_epi16(static_cast<short>(factor));

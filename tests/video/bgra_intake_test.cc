@@ -93,7 +93,15 @@ TEST(BgraToYuy2, PairsShareTheRoundedMeanOfTheirChroma) {
 // Whole images of random pixels: the source ends exactly at its last pixel (a read past it
 // is caught by AddressSanitizer), the destination rows lie 2 * width bytes apart as in the
 // working plane, and nothing past the last row's last macro-pixel is written.
-TEST(BgraToYuy2, Sse2MatchesScalarOnRandomImages) {
+class BgraToYuy2Simd : public ::testing::TestWithParam<SimdLevel> {};
+
+// Widths up to 70: four AVX2 steps of 16 pixels, SSE2 steps of 8 and the scalar tail.
+TEST_P(BgraToYuy2Simd, MatchesScalarOnRandomImages) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
+  const BgraToYuy2RowKernel kernel =
+      GetParam() == SimdLevel::kAvx2 ? &BgraToYuy2RowAvx2 : &BgraToYuy2RowSse2;
   std::mt19937 random(7);
   constexpr std::size_t kGuard = 40;
   for (int iteration = 0; iteration < 3000; ++iteration) {
@@ -114,12 +122,14 @@ TEST(BgraToYuy2, Sse2MatchesScalarOnRandomImages) {
     ConvertBgraToYuy2(source.data() + offset, pitch, width, height,
                       scalar.data() + destination_offset, destination_pitch, &BgraToYuy2RowScalar);
     ConvertBgraToYuy2(source.data() + offset, pitch, width, height,
-                      simd.data() + destination_offset, destination_pitch, &BgraToYuy2RowSse2);
+                      simd.data() + destination_offset, destination_pitch, kernel);
     ASSERT_EQ(scalar, simd) << width << "x" << height;
     ASSERT_TRUE(SameRange(simd, original, 0, destination_offset));
     ASSERT_TRUE(SameRange(simd, original, destination_offset + written, simd.size()));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, BgraToYuy2Simd, testing::SimdLevels(), testing::SimdLevelName);
 
 class ExtractAlphaSimd : public ::testing::TestWithParam<SimdLevel> {};
 
