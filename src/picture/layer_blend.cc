@@ -49,8 +49,9 @@ void BlendLayer(BlendRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t strid
   const std::uint16_t* weights = rectangle.weights;
   const auto layer_width = static_cast<std::ptrdiff_t>(rectangle.layer_width);
   const auto row_bytes = 2 * static_cast<std::size_t>(rectangle.width);
+  const bool prefetch = RowsWantPrefetch(stride, row_bytes);
   for (std::int32_t row = 0; row < rectangle.height; ++row) {
-    if (row + kPrefetchRows < rectangle.height) {
+    if (prefetch && row + kPrefetchRows < rectangle.height) {
       const std::ptrdiff_t ahead = kPrefetchRows;
       PrefetchRow(frame_row + ahead * stride, row_bytes);
       PrefetchRow(values + ahead * 2 * layer_width, row_bytes);

@@ -63,8 +63,9 @@ void BlendMasked(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t*
                  std::ptrdiff_t image_pitch, const std::uint8_t* mask, std::ptrdiff_t mask_pitch,
                  int width, int height, MaskedBlendRowKernel kernel) {
   const auto row_bytes = 2 * static_cast<std::size_t>(std::max(width, 0));
+  const bool prefetch = RowsWantPrefetch(stride, row_bytes);
   for (int y = 0; y < height; ++y) {
-    if (const int ahead = y + kPrefetchRows; ahead < height) {
+    if (const int ahead = y + kPrefetchRows; prefetch && ahead < height) {
       PrefetchRow(frame + ahead * stride, row_bytes);
       PrefetchRow(image + ahead * image_pitch, row_bytes);
       PrefetchRow(mask + ahead * mask_pitch, row_bytes / 2);
@@ -89,8 +90,9 @@ void BlendConstant(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_
     }
     return;
   }
+  const bool prefetch = RowsWantPrefetch(stride, row_bytes);
   for (int y = 0; y < height; ++y) {
-    if (const int ahead = y + kPrefetchRows; ahead < height) {
+    if (const int ahead = y + kPrefetchRows; prefetch && ahead < height) {
       PrefetchRow(frame + ahead * stride, row_bytes);
       PrefetchRow(image + ahead * image_pitch, row_bytes);
     }
