@@ -1,7 +1,7 @@
 // SSE2 row kernel of the text blend: eight pixels (16 frame bytes, one mask byte) per step.
 // The mask byte selects, per pixel, the text bytes or the box bytes through a table of select
 // masks; eight steps without a glyph skip the select, and with the box left out (weight 256)
-// touch nothing. A weight that is a power of two (transparency 25 and 50) weighs the video
+// touch nothing. A weight that is a power of two (transparency 1, 25 and 50) weighs the video
 // with a shift instead of multiplies.
 #include <emmintrin.h>
 

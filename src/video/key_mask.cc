@@ -1,6 +1,7 @@
 #include "video/key_mask.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/cpu_features.h"
 #include "video/percent.h"
@@ -13,6 +14,13 @@ bool Near(std::uint8_t value, std::uint8_t key, std::uint8_t tolerance) {
 }
 
 }  // namespace
+
+int KeyMacroPixelWord(std::uint8_t y, std::uint8_t u, std::uint8_t v) {
+  const std::uint8_t bytes[4] = {y, u, y, v};
+  int word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
 
 KeyMatch PrepareKey(const ColorKey& key, std::int32_t transparency) {
   const int weight =

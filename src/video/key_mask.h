@@ -26,6 +26,9 @@ struct KeyMatch {
 // percentages limited to 0 to 100 first.
 KeyMatch PrepareKey(const ColorKey& key, std::int32_t transparency);
 
+// The four bytes Y, U, Y, V of a macro-pixel as one little-endian word, for the SIMD kernels.
+int KeyMacroPixelWord(std::uint8_t y, std::uint8_t u, std::uint8_t v);
+
 // Writes width mask bytes for width YUY2 pixels (width even): both pixels of a macro-pixel
 // get key.matched when Y0, Y1, U and V are all within their tolerance of the key, else 255.
 using KeyMaskRowKernel = void (*)(const std::uint8_t* yuy2, std::uint8_t* mask, int width,

@@ -4,20 +4,11 @@
 #include <immintrin.h>
 
 #include <cstddef>
-#include <cstring>
 
 #include "video/key_mask.h"
 
 namespace kelvo::video {
 namespace {
-
-// The four bytes Y, U, Y, V of a macro-pixel as one little-endian word.
-int MacroPixelWord(std::uint8_t y, std::uint8_t u, std::uint8_t v) {
-  const std::uint8_t bytes[4] = {y, u, y, v};
-  int word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
 
 // All ones in the 32-bit lane of every macro-pixel whose four bytes are near the key.
 __m256i Near(const std::uint8_t* yuy2, __m256i colour, __m256i tolerance) {
@@ -32,9 +23,9 @@ __m256i Near(const std::uint8_t* yuy2, __m256i colour, __m256i tolerance) {
 }  // namespace
 
 void KeyMaskRowAvx2(const std::uint8_t* yuy2, std::uint8_t* mask, int width, const KeyMatch& key) {
-  const __m256i colour = _mm256_set1_epi32(MacroPixelWord(key.y, key.u, key.v));
+  const __m256i colour = _mm256_set1_epi32(KeyMacroPixelWord(key.y, key.u, key.v));
   const __m256i tolerance =
-      _mm256_set1_epi32(MacroPixelWord(key.tolerance_y, key.tolerance_u, key.tolerance_v));
+      _mm256_set1_epi32(KeyMacroPixelWord(key.tolerance_y, key.tolerance_u, key.tolerance_v));
   const __m256i matched = _mm256_set1_epi8(static_cast<char>(key.matched));
   int x = 0;
   for (; x + 32 <= width; x += 32) {

@@ -1,27 +1,14 @@
 // SSE2 form of the key mask: four macro-pixels a step, compared as unsigned byte distances.
 #include <emmintrin.h>
 
-#include <cstring>
-
 #include "video/key_mask.h"
 
 namespace kelvo::video {
-namespace {
-
-// The four bytes Y, U, Y, V of a macro-pixel as one little-endian word.
-int MacroPixelWord(std::uint8_t y, std::uint8_t u, std::uint8_t v) {
-  const std::uint8_t bytes[4] = {y, u, y, v};
-  int word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-}  // namespace
 
 void KeyMaskRowSse2(const std::uint8_t* yuy2, std::uint8_t* mask, int width, const KeyMatch& key) {
-  const __m128i colour = _mm_set1_epi32(MacroPixelWord(key.y, key.u, key.v));
+  const __m128i colour = _mm_set1_epi32(KeyMacroPixelWord(key.y, key.u, key.v));
   const __m128i tolerance =
-      _mm_set1_epi32(MacroPixelWord(key.tolerance_y, key.tolerance_u, key.tolerance_v));
+      _mm_set1_epi32(KeyMacroPixelWord(key.tolerance_y, key.tolerance_u, key.tolerance_v));
   const __m128i matched = _mm_set1_epi8(static_cast<char>(key.matched));
   const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
   const __m128i zero = _mm_setzero_si128();
