@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 
 namespace kelvo {
 namespace {
@@ -24,31 +22,14 @@ SimdLevel ProcessorLevel() {
 #endif
 }
 
-// The cap named by KELVO_SIMD; unknown or missing values cap nothing.
-SimdLevel EnvironmentCap() {
-  const char* value = std::getenv("KELVO_SIMD");
-  if (value == nullptr) {
-    return SimdLevel::kAvx2;
-  }
-  if (std::strcmp(value, "scalar") == 0) {
-    return SimdLevel::kScalar;
-  }
-  if (std::strcmp(value, "sse2") == 0) {
-    return SimdLevel::kSse2;
-  }
-  return SimdLevel::kAvx2;
-}
-
-SimdLevel StartLevel() { return std::min(ProcessorLevel(), EnvironmentCap()); }
-
 std::atomic<int> cap{static_cast<int>(SimdLevel::kAvx2)};
 
-}  // namespace
-
 SimdLevel DetectedSimdLevel() {
-  static const SimdLevel level = StartLevel();  // initialised once, thread-safe
+  static const SimdLevel level = ProcessorLevel();  // initialised once, thread-safe
   return level;
 }
+
+}  // namespace
 
 SimdLevel CpuSimdLevel() {
   return std::min(DetectedSimdLevel(), static_cast<SimdLevel>(cap.load(std::memory_order_relaxed)));

@@ -25,8 +25,8 @@ namespace kelvo {
 enum class SimdLevel : int { kScalar = 0, kSse2 = 1, kAvx2 = 2 };
 
 // What this processor and its operating system support, detected once (safe from any thread),
-// capped by the environment variable KELVO_SIMD ("scalar", "sse2" or "avx2"; read at the first
-// call) and by LimitSimdLevel.
+// capped by LimitSimdLevel. The library reads no environment variable: a program that wants a
+// lesser level (the test programs, under KELVO_SIMD) sets the cap itself.
 SimdLevel CpuSimdLevel();
 inline bool HasSse2() { return CpuSimdLevel() >= SimdLevel::kSse2; }
 inline bool HasAvx2() { return CpuSimdLevel() >= SimdLevel::kAvx2; }
@@ -35,13 +35,14 @@ inline bool HasAvx2() { return CpuSimdLevel() >= SimdLevel::kAvx2; }
 // lifts it. Lets tests and benchmarks run the kernels a lesser processor would get.
 SimdLevel LimitSimdLevel(SimdLevel cap);
 
-// The detected level, before any cap.
-SimdLevel DetectedSimdLevel();
-
-// Holds a cap for its lifetime and restores the previous one.
+// Lowers the cap to cap for its lifetime (never lifts it) and restores the previous one.
 class ScopedSimdLimit {
  public:
-  explicit ScopedSimdLimit(SimdLevel cap) : previous_(LimitSimdLevel(cap)) {}
+  explicit ScopedSimdLimit(SimdLevel cap) : previous_(LimitSimdLevel(cap)) {
+    if (previous_ < cap) {
+      LimitSimdLevel(previous_);
+    }
+  }
   ~ScopedSimdLimit() { LimitSimdLevel(previous_); }
   ScopedSimdLimit(const ScopedSimdLimit&) = delete;
   ScopedSimdLimit& operator=(const ScopedSimdLimit&) = delete;

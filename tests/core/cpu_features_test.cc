@@ -36,7 +36,8 @@ TEST(CpuFeatures, X86ProcessorsHaveAtLeastSse2) {
 #endif
 }
 
-// Run with KELVO_SIMD set (the build registers such a run): the level stays under its cap.
+// Run with KELVO_SIMD set (the build registers such a run), which the test program applies as
+// a cap: the level stays under it.
 TEST(CpuFeatures, EnvironmentCapsTheLevel) {
   const char* value = std::getenv("KELVO_SIMD");
   if (value == nullptr) {
