@@ -19,9 +19,8 @@ struct Words {
   __m256i text;
   __m256i background;
   __m256i weight;
-  __m256i difference;  // text ^ background
-  __m128i shift;       // for kShifted: 8 - log2(weight)
-  __m256i kept_bits;   // for kShifted: 0xFF >> shift in every byte
+  __m128i shift;      // for kShifted: 8 - log2(weight)
+  __m256i kept_bits;  // for kShifted: 0xFF >> shift in every byte
 };
 
 __m256i Repeat8(const std::uint8_t (&word)[8]) {
@@ -44,9 +43,9 @@ __m256i Select(const std::uint8_t* mask) {
   return _mm256_cmpeq_epi8(_mm256_and_si256(spread, pixel_bits), pixel_bits);
 }
 
-// text where select is set, box elsewhere.
+// text where select is set, box elsewhere: one byte blend, the select bytes being 0 or 0xFF.
 __m256i Choose(__m256i select, __m256i text, __m256i box) {
-  return _mm256_xor_si256(box, _mm256_and_si256(_mm256_xor_si256(box, text), select));
+  return _mm256_blendv_epi8(box, text, select);
 }
 
 // The box bytes over the frame bytes: ((v x a) >> 8) + background, or for a weight 2^k the
@@ -78,8 +77,7 @@ void Step(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::ptrdiff_t 
   __m256i* p = At(frame_row, step);
   const __m256i select = Select(mask_row + 2 * step);
   if constexpr (kBox == Box::kOpaque) {
-    _mm256_storeu_si256(
-        p, _mm256_xor_si256(words.background, _mm256_and_si256(words.difference, select)));
+    _mm256_storeu_si256(p, Choose(select, words.text, words.background));
   } else {
     _mm256_storeu_si256(p, Choose(select, words.text, BoxOf<kBox>(_mm256_loadu_si256(p), words)));
   }
@@ -118,12 +116,8 @@ void TextBlendRowAvx2(std::uint8_t* frame_row, const std::uint8_t* mask_row, std
   const __m256i text = Repeat8(cache.text_word);
   const __m256i background = Repeat8(cache.background_word);
   const int shift = TextBlendWeightShift(cache.weight);
-  const Words words{text,
-                    background,
-                    _mm256_set1_epi16(static_cast<short>(cache.weight)),
-                    _mm256_xor_si256(text, background),
-                    _mm_cvtsi32_si128(shift),
-                    _mm256_set1_epi8(static_cast<char>(0xFF >> shift))};
+  const Words words{text, background, _mm256_set1_epi16(static_cast<short>(cache.weight)),
+                    _mm_cvtsi32_si128(shift), _mm256_set1_epi8(static_cast<char>(0xFF >> shift))};
   const std::ptrdiff_t steps = width / 16;
   if (cache.weight == 0) {
     BlendRow<Box::kOpaque>(frame_row, mask_row, steps, words);
