@@ -5,7 +5,7 @@ extern "C" {
 }
 
 #include "ffmpeg_filter_graph.h"
-#include "ffmpeg_frame.h"
+#include "filter_graph_timing.h"
 
 namespace kelvo::bench {
 
@@ -45,21 +45,7 @@ void BenchmarkDrawtext(benchmark::State& state, AVFrame& input, const DrawtextLi
     state.SkipWithError(error.c_str());
     return;
   }
-  FramePointer output(av_frame_alloc());
-  if (!output) {
-    state.SkipWithError("out of memory");
-    return;
-  }
-  std::int64_t next_timestamp = 0;
-  for (auto _ : state) {
-    input.pts = next_timestamp++;
-    const int result = graph->Process(&input, output.get());
-    if (result < 0) {
-      state.SkipWithError(FfmpegErrorText(result).c_str());
-      break;
-    }
-    av_frame_unref(output.get());
-  }
+  TimeFilterGraph(state, *graph, input);
   state.SetBytesProcessed(state.iterations() * bytes_per_frame);
   state.SetLabel("YUY2 in and out, 1 thread");
 }

@@ -24,6 +24,7 @@ extern "C" {
 
 #include "ffmpeg_frame.h"
 #include "ffmpeg_pixelize.h"
+#include "filter_graph_timing.h"
 #include "ratio_format.h"
 #include "ratio_table.h"
 #include "recording_reporter.h"
@@ -211,7 +212,7 @@ void BenchmarkPixelize(benchmark::State& state, AVFrame& input, int block, std::
   // size and format.
   std::int64_t next_timestamp = 0;
   input.pts = next_timestamp++;
-  int result = graph->Process(&input, output.get());
+  const int result = graph->Process(&input, output.get());
   if (result < 0) {
     state.SkipWithError(("first frame: " + FfmpegErrorText(result)).c_str());
     return;
@@ -225,15 +226,7 @@ void BenchmarkPixelize(benchmark::State& state, AVFrame& input, int block, std::
     return;
   }
 
-  for (auto _ : state) {
-    input.pts = next_timestamp++;
-    result = graph->Process(&input, output.get());
-    if (result < 0) {
-      state.SkipWithError(FfmpegErrorText(result).c_str());
-      break;
-    }
-    av_frame_unref(output.get());
-  }
+  TimeFilterGraph(state, *graph, input, next_timestamp);
   state.SetBytesProcessed(state.iterations() * bytes);
   state.SetLabel(label + " [" + graph->description() + "]");
 }

@@ -28,6 +28,7 @@ extern "C" {
 #include "cold_copies.h"
 #include "ffmpeg_filter_graph.h"
 #include "ffmpeg_frame.h"
+#include "filter_graph_timing.h"
 #include "picture/layer_blend.h"
 #include "picture/picture_conversion.h"
 #include "picture/picture_layer.h"
@@ -306,21 +307,7 @@ void BenchmarkFfmpegOverlay(benchmark::State& state, const Case& c, CaseData& da
     state.SkipWithError(error.c_str());
     return;
   }
-  FramePointer output(av_frame_alloc());
-  if (!output) {
-    state.SkipWithError("out of memory");
-    return;
-  }
-  std::int64_t timestamp = 0;
-  for (auto _ : state) {
-    frame.pts = timestamp++;
-    const int result = graph->Process(&frame, output.get());
-    if (result < 0) {
-      state.SkipWithError(FfmpegErrorText(result).c_str());
-      break;
-    }
-    av_frame_unref(output.get());
-  }
+  TimeFilterGraph(state, *graph, frame);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.layer.pixel_count()) *
                           8);
   state.SetLabel("YUY2 in and out, picture converted once, 1 thread [" + graph->description() +

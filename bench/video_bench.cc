@@ -28,6 +28,7 @@ extern "C" {
 #include "core/cpu_features.h"
 #include "ffmpeg_filter_graph.h"
 #include "ffmpeg_frame.h"
+#include "filter_graph_timing.h"
 #include "kelvo/kelvo.h"
 #include "kelvo/scaler.h"
 #include "ratio_format.h"
@@ -317,7 +318,6 @@ FramePointer YuyvFrameOf(const std::vector<std::uint8_t>& bytes, int width, int 
 // other, which stands for the main frame (both are 1920x1080 YUY2).
 void FfmpegScaleOverlay(benchmark::State& state, Buffers& buffers) {
   FramePointer stream = YuyvFrameOf(buffers.yuy2_source, kSourceWidth, kSourceHeight);
-  FramePointer output(av_frame_alloc());
   const std::string filters =
       "split[main][stream];[stream]scale=" + std::to_string(kStreamWidth) + ":" +
       std::to_string(kStreamHeight) +
@@ -326,20 +326,11 @@ void FfmpegScaleOverlay(benchmark::State& state, Buffers& buffers) {
   std::string error;
   std::optional<FilterGraph> graph =
       FilterGraph::Create(kSourceWidth, kSourceHeight, AV_PIX_FMT_YUYV422, filters, error);
-  if (!stream || !output || !graph) {
+  if (!stream || !graph) {
     state.SkipWithError(error.empty() ? "out of memory" : error.c_str());
     return;
   }
-  std::int64_t timestamp = 0;
-  for (auto _ : state) {
-    stream->pts = timestamp++;
-    const int result = graph->Process(stream.get(), output.get());
-    if (result < 0) {
-      state.SkipWithError(FfmpegErrorText(result).c_str());
-      break;
-    }
-    av_frame_unref(output.get());
-  }
+  TimeFilterGraph(state, *graph, *stream);
   state.SetLabel("[" + graph->description() + "]");
 }
 
