@@ -186,7 +186,7 @@ bool FirstBlockLumaIsFlat(const AVFrame& frame, int block) {
   for (int y = 0; y < std::min(block, frame.height); ++y) {
     const std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
     for (int x = 0; x < std::min(block, frame.width); ++x) {
-      if (row[x * step] != first) {
+      if (row[static_cast<std::ptrdiff_t>(x) * step] != first) {
         return false;
       }
     }

@@ -143,7 +143,7 @@ std::optional<Frames> MakeFrames(std::string& error) {
   for (int y = 0; y < kFrameHeight; ++y) {
     std::uint8_t* row =
         frames.work->data[0] + static_cast<std::ptrdiff_t>(y) * frames.work->linesize[0];
-    std::generate(row, row + 2 * kFrameWidth,
+    std::generate(row, row + std::ptrdiff_t{2} * kFrameWidth,
                   [&] { return static_cast<std::uint8_t>(byte(random)); });
   }
   for (std::size_t i = 0; i < kCases.size(); ++i) {
@@ -155,8 +155,8 @@ std::optional<Frames> MakeFrames(std::string& error) {
       return std::nullopt;
     }
     picture::ConvertPictureWith(picture::BestPictureRowKernel(),
-                                {data.bgra.data(), 4 * c.width, c.width, c.height}, 256,
-                                data.layer);
+                                {data.bgra.data(), std::ptrdiff_t{4} * c.width, c.width, c.height},
+                                256, data.layer);
     data.picture_frame = AllocateVideoFrame(c.width, c.height, AV_PIX_FMT_BGRA);
     if (!data.picture_frame) {
       error = "cannot allocate the picture frame";
@@ -179,7 +179,8 @@ std::optional<Frames> MakeFrames(std::string& error) {
 void BenchmarkMemcpy(benchmark::State& state, const Case& c, CaseData& data, AVFrame& values,
                      AVFrame& weights) {
   const auto row_bytes = static_cast<std::size_t>(c.width) * 2;
-  const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(c.y) * values.linesize[0] + 2 * c.x;
+  const std::ptrdiff_t first =
+      static_cast<std::ptrdiff_t>(c.y) * values.linesize[0] + std::ptrdiff_t{2} * c.x;
   for (auto _ : state) {
     for (int y = 0; y < c.height; ++y) {
       const std::ptrdiff_t offset = first + static_cast<std::ptrdiff_t>(y) * values.linesize[0];

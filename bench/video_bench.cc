@@ -50,6 +50,10 @@ constexpr int kStreamHeight = 360;
 constexpr int kStreamX = 1216;
 constexpr int kStreamY = 64;
 constexpr std::int32_t kTransparency = 30;
+// Row strides of the main frame, the stream's YUY2 image and its BGRA frame.
+constexpr std::ptrdiff_t kMainStride = std::ptrdiff_t{2} * kMainWidth;
+constexpr std::ptrdiff_t kStreamStride = std::ptrdiff_t{2} * kStreamWidth;
+constexpr std::ptrdiff_t kStreamBgraStride = std::ptrdiff_t{4} * kStreamWidth;
 // The blends should cost no more than this many times a memcpy of their bytes.
 constexpr double kBlendToMemcpyGoal = 1.5;
 
@@ -68,13 +72,17 @@ std::vector<std::uint8_t> KeyedMask();
 
 // Every buffer the benchmarks share, made once before any runs.
 struct Buffers {
-  std::vector<std::uint8_t> main = RandomBytes(2 * kMainWidth * kMainHeight, 1);
-  std::vector<std::uint8_t> yuy2_source = RandomBytes(2 * kSourceWidth * kSourceHeight, 2);
-  std::vector<std::uint8_t> bgra_source = RandomBytes(4 * kSourceWidth * kSourceHeight, 3);
-  std::vector<std::uint8_t> bgra_stream = RandomBytes(4 * kStreamWidth * kStreamHeight, 4);
-  std::vector<std::uint8_t> image = RandomBytes(2 * kStreamWidth * kStreamHeight + 64, 5);
+  std::vector<std::uint8_t> main = RandomBytes(std::size_t{2} * kMainWidth * kMainHeight, 1);
+  std::vector<std::uint8_t> yuy2_source =
+      RandomBytes(std::size_t{2} * kSourceWidth * kSourceHeight, 2);
+  std::vector<std::uint8_t> bgra_source =
+      RandomBytes(std::size_t{4} * kSourceWidth * kSourceHeight, 3);
+  std::vector<std::uint8_t> bgra_stream =
+      RandomBytes(std::size_t{4} * kStreamWidth * kStreamHeight, 4);
+  std::vector<std::uint8_t> image = RandomBytes(kStreamStride * kStreamHeight + 64, 5);
   std::vector<std::uint8_t> mask = RandomBytes(kStreamWidth * kStreamHeight + 16, 6);
-  std::vector<std::uint8_t> scaled = std::vector<std::uint8_t>(2 * kStreamWidth * kStreamHeight);
+  std::vector<std::uint8_t> scaled =
+      std::vector<std::uint8_t>(std::size_t{2} * kStreamWidth * kStreamHeight);
   // A key mask as a green screen gives it: a keyed ellipse (0) inside opaque video (255).
   std::vector<std::uint8_t> keyed_mask = KeyedMask();
 };
@@ -99,8 +107,8 @@ std::vector<std::uint8_t> KeyedMask() {
   }
   std::vector<std::uint8_t> mask(kStreamPixels + 16);
   const ColorKey key{100, kKeyY, kKeyU, kKeyV, 0, 8, 8, 8, 0};
-  video::BuildKeyMask(image.data(), std::ptrdiff_t{2} * kStreamWidth, kStreamWidth, kStreamHeight,
-                      key, 0, mask.data(), &video::KeyMaskRowScalar);
+  video::BuildKeyMask(image.data(), kStreamStride, kStreamWidth, kStreamHeight, key, 0, mask.data(),
+                      &video::KeyMaskRowScalar);
   return mask;
 }
 
@@ -139,7 +147,7 @@ ColdBuffers& Cold(const Buffers& buffers) {
 }
 
 std::uint8_t* MainAt(Buffers& buffers) {
-  return buffers.main.data() + kStreamY * 2 * kMainWidth + 2 * kStreamX;
+  return buffers.main.data() + kStreamY * kMainStride + std::ptrdiff_t{2} * kStreamX;
 }
 
 constexpr std::int64_t kStreamYuy2Bytes = std::int64_t{2} * kStreamWidth * kStreamHeight;
@@ -147,8 +155,8 @@ constexpr std::int64_t kStreamYuy2Bytes = std::int64_t{2} * kStreamWidth * kStre
 void Memcpy(benchmark::State& state, Buffers& buffers) {
   for (auto _ : state) {
     for (int y = 0; y < kStreamHeight; ++y) {
-      std::memcpy(MainAt(buffers) + y * 2 * kMainWidth, buffers.image.data() + y * 2 * kStreamWidth,
-                  2 * kStreamWidth);
+      std::memcpy(MainAt(buffers) + y * kMainStride, buffers.image.data() + y * kStreamStride,
+                  kStreamStride);
     }
     benchmark::ClobberMemory();
   }
@@ -158,7 +166,7 @@ void Memcpy(benchmark::State& state, Buffers& buffers) {
 void ConstantBlend(benchmark::State& state, Buffers& buffers,
                    video::ConstantBlendRowKernel kernel) {
   for (auto _ : state) {
-    video::BlendConstant(MainAt(buffers), 2 * kMainWidth, buffers.image.data(), 2 * kStreamWidth,
+    video::BlendConstant(MainAt(buffers), kMainStride, buffers.image.data(), kStreamStride,
                          kStreamWidth, kStreamHeight, kTransparency, kernel);
     benchmark::ClobberMemory();
   }
@@ -168,7 +176,7 @@ void ConstantBlend(benchmark::State& state, Buffers& buffers,
 void MaskedBlend(benchmark::State& state, Buffers& buffers, const std::vector<std::uint8_t>& mask,
                  video::MaskedBlendRowKernel kernel) {
   for (auto _ : state) {
-    video::BlendMasked(MainAt(buffers), 2 * kMainWidth, buffers.image.data(), 2 * kStreamWidth,
+    video::BlendMasked(MainAt(buffers), kMainStride, buffers.image.data(), kStreamStride,
                        mask.data(), kStreamWidth, kStreamWidth, kStreamHeight, kernel);
     benchmark::ClobberMemory();
   }
@@ -182,7 +190,7 @@ void ColdMemcpy(benchmark::State& state, Buffers& buffers) {
   int copy = 0;
   for (auto _ : state) {
     for (std::size_t y = 0; y < kStreamHeight; ++y) {
-      std::memcpy(cold.MainAt(copy) + y * 2 * kMainWidth, cold.ImageAt(copy) + y * 2 * kStreamWidth,
+      std::memcpy(cold.MainAt(copy) + y * kMainStride, cold.ImageAt(copy) + y * kStreamStride,
                   std::size_t{2} * kStreamWidth);
     }
     benchmark::ClobberMemory();
@@ -197,7 +205,7 @@ void ColdConstantBlend(benchmark::State& state, Buffers& buffers,
   ColdBuffers& cold = Cold(buffers);
   int copy = 0;
   for (auto _ : state) {
-    video::BlendConstant(cold.MainAt(copy), 2 * kMainWidth, cold.ImageAt(copy), 2 * kStreamWidth,
+    video::BlendConstant(cold.MainAt(copy), kMainStride, cold.ImageAt(copy), kStreamStride,
                          kStreamWidth, kStreamHeight, kTransparency, kernel);
     benchmark::ClobberMemory();
     copy = (copy + 1) % cold.copies;
@@ -210,7 +218,7 @@ void ColdMaskedBlend(benchmark::State& state, Buffers& buffers,
   ColdBuffers& cold = Cold(buffers);
   int copy = 0;
   for (auto _ : state) {
-    video::BlendMasked(cold.MainAt(copy), 2 * kMainWidth, cold.ImageAt(copy), 2 * kStreamWidth,
+    video::BlendMasked(cold.MainAt(copy), kMainStride, cold.ImageAt(copy), kStreamStride,
                        cold.MaskAt(copy), kStreamWidth, kStreamWidth, kStreamHeight, kernel);
     benchmark::ClobberMemory();
     copy = (copy + 1) % cold.copies;
@@ -220,8 +228,8 @@ void ColdMaskedBlend(benchmark::State& state, Buffers& buffers,
 
 void Convert(benchmark::State& state, Buffers& buffers, video::BgraToYuy2RowKernel kernel) {
   for (auto _ : state) {
-    video::ConvertBgraToYuy2(buffers.bgra_stream.data(), 4 * kStreamWidth, kStreamWidth,
-                             kStreamHeight, buffers.image.data(), 2 * kStreamWidth, kernel);
+    video::ConvertBgraToYuy2(buffers.bgra_stream.data(), kStreamBgraStride, kStreamWidth,
+                             kStreamHeight, buffers.image.data(), kStreamStride, kernel);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * 2 * kStreamYuy2Bytes);
@@ -229,7 +237,7 @@ void Convert(benchmark::State& state, Buffers& buffers, video::BgraToYuy2RowKern
 
 void Alpha(benchmark::State& state, Buffers& buffers, video::AlphaRowKernel kernel) {
   for (auto _ : state) {
-    video::ExtractAlpha(buffers.bgra_stream.data(), 4 * kStreamWidth, kStreamWidth, kStreamHeight,
+    video::ExtractAlpha(buffers.bgra_stream.data(), kStreamBgraStride, kStreamWidth, kStreamHeight,
                         kTransparency, buffers.mask.data(), kernel);
     benchmark::ClobberMemory();
   }
@@ -239,7 +247,7 @@ void Alpha(benchmark::State& state, Buffers& buffers, video::AlphaRowKernel kern
 void KeyMask(benchmark::State& state, Buffers& buffers, video::KeyMaskRowKernel kernel) {
   const ColorKey key{100, 128, 128, 128, 0, 40, 20, 20, 0};
   for (auto _ : state) {
-    video::BuildKeyMask(buffers.image.data(), 2 * kStreamWidth, kStreamWidth, kStreamHeight, key,
+    video::BuildKeyMask(buffers.image.data(), kStreamStride, kStreamWidth, kStreamHeight, key,
                         kTransparency, buffers.mask.data(), kernel);
     benchmark::ClobberMemory();
   }
@@ -278,7 +286,7 @@ void SingleVideoPath(benchmark::State& state, Buffers& buffers, std::uint32_t fo
   }
   for (auto _ : state) {
     video.SetParam(PARAM_CONTENT, &content);
-    video.Process(buffers.main.data(), buffers.main.data(), 2 * kMainWidth, 2 * kMainWidth);
+    video.Process(buffers.main.data(), buffers.main.data(), kMainStride, kMainStride);
     benchmark::ClobberMemory();
   }
 }
@@ -297,7 +305,7 @@ void ScalerAlone(benchmark::State& state, Buffers& buffers) {
   scaler->SetParam(SCALER_PARAM_OUTPUT_SIZE, sizes);
   for (auto _ : state) {
     scaler->Process(buffers.yuy2_source.data(), buffers.scaled.data(), 2 * kSourceWidth,
-                    2 * kStreamWidth);
+                    kStreamStride);
     benchmark::ClobberMemory();
   }
   delete scaler;
@@ -308,7 +316,8 @@ FramePointer YuyvFrameOf(const std::vector<std::uint8_t>& bytes, int width, int 
   if (frame) {
     for (int y = 0; y < height; ++y) {
       std::memcpy(frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0],
-                  bytes.data() + static_cast<std::ptrdiff_t>(y) * 2 * width, 2 * width);
+                  bytes.data() + static_cast<std::ptrdiff_t>(y) * 2 * width,
+                  std::size_t{2} * width);
     }
   }
   return frame;
