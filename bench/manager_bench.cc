@@ -4,7 +4,6 @@
 // manager's own cost per frame; with mosaics it is set against the work of the overlays. A
 // table after the runs gives the ratios and that cost, all from times measured in this run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -161,11 +160,8 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> frame(
       static_cast<std::size_t>(kelvo::bench::kFrameStride) * kelvo::bench::kFrameHeight, 0x80);
   kelvo::bench::RegisterBenchmarks(frame);
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  kelvo::bench::RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  kelvo::bench::RecordingReporter reporter;
+  reporter.RunSpecified();
   kelvo::bench::PrintTable(reporter);
   benchmark::Shutdown();
   return 0;

@@ -7,7 +7,6 @@
 // once on a cycle of frame bands larger than twice the last-level cache. A table of ratios
 // from this same run follows the runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -274,11 +273,8 @@ int main(int argc, char** argv) {
     BenchmarkDrawtext(state, *source, TickerDrawtextLine(), AreaBytes());
   })->Unit(benchmark::kMicrosecond);
 
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  RecordingReporter reporter;
+  reporter.RunSpecified();
   const auto blend = reporter.Microseconds("MarqueeBlend");
   std::printf(
       "\nFull-width ticker, 1920 x %d rows with outline and box, real time per frame from this "

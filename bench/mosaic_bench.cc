@@ -3,7 +3,6 @@
 // bytes (the memory-bandwidth baseline) and FFmpeg's pixelize filter. After the runs, a table
 // gives the ratios between them, all from times measured in this same run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -339,12 +338,8 @@ int main(int argc, char** argv) {
   }
   kelvo::bench::RegisterBenchmarks(*frames);
   kelvo::bench::RegisterTextRenderBenchmarks();
-  // Colour only on a terminal, so piped output stays plain text.
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  kelvo::bench::RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  kelvo::bench::RecordingReporter reporter;
+  reporter.RunSpecified();
   kelvo::bench::PrintRatioTable(reporter);
   kelvo::bench::PrintTextRenderTable(reporter);
   benchmark::Shutdown();

@@ -6,7 +6,6 @@
 // and the memcpy cache-cold, cycling through more frames and layers than the last-level cache
 // holds. A table of ratios, all from times measured in this run, follows the runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -410,11 +409,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   kelvo::bench::RegisterBenchmarks(*frames);
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  kelvo::bench::RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  kelvo::bench::RecordingReporter reporter;
+  reporter.RunSpecified();
   kelvo::bench::PrintRatioTable(reporter);
   benchmark::Shutdown();
   return 0;

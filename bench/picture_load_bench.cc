@@ -2,7 +2,6 @@
 // image overlay does when it is configured, beside FFmpeg decoding and scaling the same file;
 // the ratios between them, all from this run, follow the table.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -200,11 +199,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelvo_picture_load_bench: %s\n", error.c_str());
     return 1;
   }
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  kelvo::bench::RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  kelvo::bench::RecordingReporter reporter;
+  reporter.RunSpecified();
   kelvo::bench::PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;

@@ -1,8 +1,19 @@
 #include "recording_reporter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace kelvo::bench {
+
+RecordingReporter::RecordingReporter()
+    : benchmark::ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+void RecordingReporter::RunSpecified() {
+  benchmark::RunSpecifiedBenchmarks(this);
+  std::fflush(stdout);
+}
 namespace {
 
 double RealMicroseconds(const benchmark::BenchmarkReporter::Run& run) {

@@ -15,7 +15,12 @@ namespace kelvo::bench {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
-  using benchmark::ConsoleReporter::ConsoleReporter;
+  // Tabular output, in colour only on a terminal so that piped output stays plain text.
+  RecordingReporter();
+
+  // Runs every registered benchmark the command line selects and flushes the console, so
+  // that tables printed afterwards follow the runs.
+  void RunSpecified();
 
   void ReportRuns(const std::vector<Run>& reports) override;
 

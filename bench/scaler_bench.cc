@@ -6,7 +6,6 @@
 // method's time as a ratio to the scaler's, all measured in this same run.
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -318,11 +317,8 @@ int main(int argc, char** argv) {
       })->Unit(benchmark::kMicrosecond);
     }
   }
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  kelvo::bench::RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  kelvo::bench::RecordingReporter reporter;
+  reporter.RunSpecified();
   kelvo::bench::PrintTable(reporter, methods);
   benchmark::Shutdown();
   return 0;

@@ -6,7 +6,6 @@
 // drawing the same text with the same box on the same frame. The masks are rendered by the
 // library's own text canvas. A table of ratios from this same run follows the runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -224,11 +223,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  RecordingReporter reporter;
+  reporter.RunSpecified();
   std::printf("\nText blend on 1920x1080 YUY2, real time per frame from this run\n");
   std::printf("%-18s %12s %6s %10s %10s %13s %12s %13s %15s\n", "line", "rectangle", "transp",
               "memcpy_us", "blend_us", "blend/memcpy", "sse2/memcpy", "scalar/blend",

@@ -7,7 +7,6 @@
 // same frames, and FFmpeg's scale and overlay filters. After the runs a table gives the ratios
 // between them, all from times measured in this run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -512,11 +511,8 @@ int main(int argc, char** argv) {
       run(state, buffers);
     })->Unit(benchmark::kMicrosecond);
   }
-  const auto options = isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular;
-  kelvo::bench::RecordingReporter reporter(options);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
+  kelvo::bench::RecordingReporter reporter;
+  reporter.RunSpecified();
   kelvo::bench::PrintRatioTable(reporter);
   benchmark::Shutdown();
   return 0;
