@@ -89,8 +89,57 @@ TEST(FontFaces, UnpairedSurrogatesAndControlCharactersShapeWithoutHarm) {
   ASSERT_TRUE(faces->Shape(text.data(), text.size(), &shaped));
   EXPECT_FALSE(shaped.glyphs.empty());
   for (const ShapedGlyph& glyph : shaped.glyphs) {
-    GlyphImage image;
-    faces->Render(glyph, &image);  // renders or refuses, never crashes
+    for (const GlyphMode mode : {GlyphMode::kMonochrome, GlyphMode::kGrey}) {
+      GlyphImage image;
+      faces->Render(glyph, mode, &image);  // renders or refuses, never crashes
+    }
+  }
+}
+
+TEST(FontFaces, GreyGlyphsCoverWhatMonochromeGlyphsSetWithSoftEdges) {
+  // Plain, simulated bold and italic, and turned faces, each glyph in both modes.
+  auto description = FontDescriptionOf(-32, u"DejaVu Sans");
+  auto bold = description;
+  bold.lfWeight = 700;
+  bold.lfItalic = 1;
+  auto turned = description;
+  turned.lfEscapement = 300;
+  for (const auto& font : {description, bold, turned}) {
+    const auto faces = FontFaces::Open(font);
+    ASSERT_NE(nullptr, faces);
+    const ShapedText shaped = Shaped(*faces, u"aOg");
+    ASSERT_EQ(3u, shaped.glyphs.size());
+    for (const ShapedGlyph& glyph : shaped.glyphs) {
+      GlyphImage mono;
+      ASSERT_TRUE(faces->Render(glyph, GlyphMode::kMonochrome, &mono));
+      std::int64_t set = 0;
+      for (std::int32_t row = 0; row < mono.rows; ++row) {
+        for (std::int32_t column = 0; column < mono.width; ++column) {
+          set += (mono.bits[row * mono.pitch + column / 8] >> (7 - column % 8)) & 1;
+        }
+      }
+      GlyphImage grey;
+      ASSERT_TRUE(faces->Render(glyph, GlyphMode::kGrey, &grey));
+      std::int64_t coverage = 0;
+      std::int32_t partial = 0;
+      for (std::int32_t row = 0; row < grey.rows; ++row) {
+        for (std::int32_t column = 0; column < grey.width; ++column) {
+          const std::uint8_t value = grey.bits[row * grey.pitch + column];
+          coverage += value;
+          partial += value > 0 && value < 255 ? 1 : 0;
+        }
+      }
+      // The same ink within a quarter, and an edge of intermediate values.
+      EXPECT_NEAR(static_cast<double>(set), coverage / 255.0, set / 4.0 + 4);
+      EXPECT_GT(partial, 8);
+      EXPECT_NEAR(mono.left, grey.left, 1);
+      EXPECT_NEAR(mono.top, grey.top, 1);
+      // Each mode keeps its own image.
+      GlyphImage again;
+      ASSERT_TRUE(faces->Render(glyph, GlyphMode::kMonochrome, &again));
+      EXPECT_EQ(mono.pitch, again.pitch);
+      EXPECT_EQ(mono.width, again.width);
+    }
   }
 }
 

@@ -3,7 +3,6 @@
 #include "platform/font.h"
 
 #include FT_GLYPH_H
-#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <fribidi.h>
 #include <hb-ft.h>
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace kelvo::platform {
@@ -21,7 +19,6 @@ namespace {
 constexpr std::int64_t kLargestEm = kLargestFontHeight;
 // The cell height the font mapper picks for a height of 0.
 constexpr std::int64_t kDefaultCellHeight = 16;
-constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
 
 std::int64_t RoundedDivide(std::int64_t numerator, std::int64_t denominator) {
   return (numerator + denominator / 2) / denominator;
@@ -209,7 +206,7 @@ std::unique_ptr<FontFaces::Face> FontFaces::LoadFace(const std::string& file, in
   if (loaded->font == nullptr) {
     return nullptr;
   }
-  hb_ft_font_set_load_flags(loaded->font, kLoadFlags);
+  hb_ft_font_set_load_flags(loaded->font, GlyphRenderer::kLoadFlags);
   return loaded;
 }
 
@@ -231,8 +228,10 @@ void FontFaces::Simulate(Face* face) const {
                        static_cast<FT_Fixed>(std::lround(cosine_ * 0x10000))};
     FT_Matrix_Multiply(&rotation, &matrix);  // matrix := rotation x matrix
   }
-  face->matrix = matrix;
-  face->transformed = face->oblique || rotated_;
+  // em / 24 wider and taller.
+  face->shaping.embolden = face->embolden ? static_cast<FT_Pos>(em_pixels_) * 64 / 24 : 0;
+  face->shaping.matrix = matrix;
+  face->shaping.transformed = face->oblique || rotated_;
 }
 
 bool FontFaces::OpenMain(const KelvoLogFont& description) {
@@ -502,68 +501,12 @@ std::string FontFaces::family(std::size_t face) const {
   return faces_[face]->face->family_name;
 }
 
-bool FontFaces::Render(const ShapedGlyph& glyph, GlyphImage* image) {
+bool FontFaces::Render(const ShapedGlyph& glyph, GlyphMode mode, GlyphImage* image) {
   if (glyph.face >= faces_.size()) {
     return false;
   }
-  const std::uint64_t key = (static_cast<std::uint64_t>(glyph.face) << 32) | glyph.glyph;
-  if (const auto cached = glyphs_.find(key); cached != glyphs_.end()) {
-    *image = cached->second.image;
-    return true;
-  }
   const Face& loaded = *faces_[glyph.face];
-  FT_Face face = loaded.face;
-  const bool reshaped = loaded.embolden || loaded.transformed;
-  if (FT_Load_Glyph(face, glyph.glyph, reshaped ? kLoadFlags | FT_LOAD_NO_BITMAP : kLoadFlags) !=
-      0) {
-    return false;
-  }
-  if (reshaped && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_Outline* outline = &face->glyph->outline;
-    if (loaded.embolden) {
-      // em / 24 wider and taller.
-      FT_Outline_Embolden(outline, static_cast<FT_Pos>(em_pixels_) * 64 / 24);
-    }
-    if (loaded.transformed) {
-      FT_Outline_Transform(outline, &loaded.matrix);
-    }
-  }
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
-    return false;
-  }
-  const FT_Bitmap& bitmap = face->glyph->bitmap;
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows != 0 && bitmap.width != 0) {
-    return false;
-  }
-  image->width = static_cast<std::int32_t>(bitmap.width);
-  image->rows = static_cast<std::int32_t>(bitmap.rows);
-  image->pitch = bitmap.pitch;
-  // An upward flow stores the top row last.
-  image->bits = bitmap.pitch >= 0 ? bitmap.buffer
-                                  : bitmap.buffer + static_cast<std::ptrdiff_t>(image->rows - 1) *
-                                                        -static_cast<std::ptrdiff_t>(bitmap.pitch);
-  image->left = face->glyph->bitmap_left;
-  image->top = face->glyph->bitmap_top;
-  try {
-    if (glyphs_.size() >= kMaxCachedGlyphs) {
-      glyphs_.clear();
-    }
-    // Kept top-down with a positive pitch.
-    const auto row_bytes = static_cast<std::size_t>(std::abs(bitmap.pitch));
-    CachedGlyph& kept = glyphs_[key];
-    kept.bits.resize(row_bytes * static_cast<std::size_t>(image->rows));
-    for (std::int32_t row = 0; row < image->rows; ++row) {
-      std::memcpy(kept.bits.data() + static_cast<std::size_t>(row) * row_bytes,
-                  image->bits + static_cast<std::ptrdiff_t>(row) * image->pitch, row_bytes);
-    }
-    kept.image = *image;
-    kept.image.bits = kept.bits.data();
-    kept.image.pitch = static_cast<std::int32_t>(row_bytes);
-    *image = kept.image;
-  } catch (const std::bad_alloc&) {
-    glyphs_.erase(key);  // the slot's own image stays valid until the next call
-  }
-  return true;
+  return renderer_.Render(loaded.face, glyph.face, loaded.shaping, glyph.glyph, mode, image);
 }
 
 }  // namespace kelvo::platform

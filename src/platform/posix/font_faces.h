@@ -16,6 +16,7 @@
 #include <hb.h>
 
 #include "kelvo/font.h"
+#include "platform/posix/glyph_renderer.h"
 
 namespace kelvo::platform {
 
@@ -31,18 +32,6 @@ struct ShapedGlyph {
 struct ShapedText {
   std::vector<ShapedGlyph> glyphs;
   std::int64_t advance = 0;  // sum of the advance widths, pixels
-};
-
-// A glyph's 1-bit image: bits is its top row, each next row pitch bytes on (pitch may be
-// negative), pixel 0 in bit 7; left and top
-// place its top-left corner relative to the glyph origin (top upwards).
-struct GlyphImage {
-  const std::uint8_t* bits = nullptr;
-  std::int32_t width = 0;
-  std::int32_t rows = 0;
-  std::int32_t pitch = 0;
-  std::int32_t left = 0;
-  std::int32_t top = 0;
 };
 
 class FontFaces {
@@ -80,9 +69,9 @@ class FontFaces {
   // as GDI orders mixed text). Unpaired surrogates count as U+FFFD. False when memory runs
   // out.
   bool Shape(const char16_t* text, std::size_t length, ShapedText* shaped);
-  // Renders a glyph in monochrome, or takes it from the glyphs rendered before; false when it
-  // cannot be rendered. The image stays valid until the next call.
-  bool Render(const ShapedGlyph& glyph, GlyphImage* image);
+  // Renders a shaped glyph in mode, or takes it from the glyphs rendered before; false when
+  // it cannot be rendered. The image stays valid until the next call.
+  bool Render(const ShapedGlyph& glyph, GlyphMode mode, GlyphImage* image);
 
  private:
   struct Face {
@@ -92,8 +81,7 @@ class FontFaces {
     // with the advance one pixel wider, and outlines sheared by a quarter of their height.
     bool embolden = false;
     bool oblique = false;
-    bool transformed = false;  // outline matrix other than the identity
-    FT_Matrix matrix{0x10000, 0, 0, 0x10000};
+    GlyphShaping shaping;  // the outline changes these simulations and the escapement make
     ~Face();
     Face() = default;
     Face(const Face&) = delete;
@@ -119,13 +107,7 @@ class FontFaces {
   // Puts runs in logical order into visual order (rule L2 of the bidirectional algorithm).
   static void ReorderRuns(std::vector<Run>* runs);
 
-  struct CachedGlyph {
-    std::vector<std::uint8_t> bits;
-    GlyphImage image;
-  };
-  // Glyph images by face and glyph index; dropped whole when it holds kMaxCachedGlyphs.
-  static constexpr std::size_t kMaxCachedGlyphs = 1024;
-  std::unordered_map<std::uint64_t, CachedGlyph> glyphs_;
+  GlyphRenderer renderer_;
 
   FT_Library library_ = nullptr;
   std::vector<std::unique_ptr<Face>> faces_;  // faces_[0]: the main face

@@ -152,7 +152,7 @@ class PosixTextCanvas final : public TextCanvas {
     const std::int64_t baseline = static_cast<std::int64_t>(y) + faces->ascent();
     for (const ShapedGlyph& glyph : shaped_.glyphs) {
       GlyphImage image;
-      if (!faces->Render(glyph, &image)) {
+      if (!faces->Render(glyph, GlyphMode::kMonochrome, &image)) {
         continue;  // a glyph without an outline draws nothing, as a blank does
       }
       const std::int64_t left = static_cast<std::int64_t>(x) + glyph.x + image.left;
@@ -177,7 +177,7 @@ class PosixTextCanvas final : public TextCanvas {
     FillTurned(turn, 0, 0, advance, faces.ascent() + faces.descent(), false);
     for (const ShapedGlyph& glyph : shaped_.glyphs) {
       GlyphImage image;
-      if (!faces.Render(glyph, &image)) {
+      if (!faces.Render(glyph, GlyphMode::kMonochrome, &image)) {
         continue;
       }
       const double u = glyph.x;
