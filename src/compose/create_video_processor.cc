@@ -1,4 +1,5 @@
-// CreateVideoProcessor: maps a type code to a new processor object.
+// CreateVideoProcessor: maps a type code to a new processor object. The composition root: the
+// one file that includes every overlay class, so that no lower layer needs to.
 #include <new>
 
 #include "compose/overlay_manager.h"
