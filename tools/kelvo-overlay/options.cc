@@ -10,9 +10,10 @@
 #include <system_error>
 #include <variant>
 
-#include "marquee_options.h"
+#include "option_items.h"
+#include "option_limits.h"
+#include "overlay_options.h"
 #include "terminal_text.h"
-#include "text_options.h"
 
 namespace kelvo_overlay {
 namespace {
@@ -37,15 +38,7 @@ enum class OptionId {
   kStartTime,
   kRealtime,
   kNoAudio,
-  kMosaic,
-  kText,
-  kClock,
-  kCountdown,
-  kPip,
-  kMix,
-  kImage,
-  kDraw,
-  kMarquee
+  kOverlay,  // any of the overlay options
 };
 
 struct OptionInfo {
@@ -77,26 +70,19 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kStartTime, "--start-time", "", 1, false, "\"YYYY-MM-DD HH:MM:SS\""},
     OptionInfo{OptionId::kRealtime, "--realtime", "", 0, true, ""},
     OptionInfo{OptionId::kNoAudio, "--no-audio", "", 0, true, ""},
-    OptionInfo{OptionId::kMosaic, "--mosaic", "", 1, true, "LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]"},
-    OptionInfo{OptionId::kText, "--text", "", 1, true, "KEY=VALUE,...,text=TEXT"},
-    OptionInfo{OptionId::kClock, "--clock", "", 1, true, "KEY=VALUE,..."},
-    OptionInfo{OptionId::kCountdown, "--countdown", "", 1, true, "KEY=VALUE,..."},
-    OptionInfo{OptionId::kPip, "--pip", "", 1, true,
-               "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]"},
-    OptionInfo{OptionId::kMix, "--mix", "", 1, true, "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]"},
-    OptionInfo{OptionId::kImage, "--image", "", 2, true,
-               "a picture file and X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]]"},
-    OptionInfo{OptionId::kDraw, "--draw", "", 1, true, "NAME,X,Y[,KEY_TRANSPARENCY]"},
-    OptionInfo{OptionId::kMarquee, "--marquee", "", 1, true, "KEY=VALUE,...,text=TEXT"},
 };
 
-const OptionInfo* FindOption(std::string_view name) {
+std::optional<OptionInfo> FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptionTable) {
     if (name == info.long_name || (!info.short_name.empty() && name == info.short_name)) {
-      return &info;
+      return info;
     }
   }
-  return nullptr;
+  if (const OverlayOption* overlay = FindOverlayOption(name)) {
+    return OptionInfo{OptionId::kOverlay,   overlay->name, "",
+                      overlay->value_count, true,          overlay->value_names};
+  }
+  return std::nullopt;
 }
 
 // An argument that is an option rather than a value: "-x..." or "--x...", but not "-" (standard
@@ -106,30 +92,6 @@ bool LooksLikeOption(std::string_view argument) {
     return false;
   }
   return !(argument[1] >= '0' && argument[1] <= '9');
-}
-
-// Reads a whole decimal number within [minimum, maximum] into value. Returns an error text
-// ("'x' is not a whole number", "5 is out of range (1 to 4)") or an empty string.
-std::string ParseNumber(std::string_view text, std::int64_t minimum, std::int64_t maximum,
-                        std::int64_t& value) {
-  std::int64_t parsed = 0;
-  const char* const first = text.data();
-  const char* const last = text.data() + text.size();
-  const auto [end, status] = std::from_chars(first, last, parsed);
-  const std::string range =
-      " is out of range (" + std::to_string(minimum) + " to " + std::to_string(maximum) + ")";
-  if (text.empty() || end != last ||
-      (status != std::errc() && status != std::errc::result_out_of_range)) {
-    return Quoted(text) + " is not a whole number";
-  }
-  if (status == std::errc::result_out_of_range) {
-    return Quoted(text) + range;
-  }
-  if (parsed < minimum || parsed > maximum) {
-    return std::to_string(parsed) + range;
-  }
-  value = parsed;
-  return {};
 }
 
 // "WxH" with an even width.
@@ -274,306 +236,6 @@ std::string ImageFormatOf(std::string_view path, ImageFormat& format) {
   return {};
 }
 
-std::string ParseMosaic(std::string_view text, MosaicRequest& mosaic) {
-  constexpr std::array<std::string_view, 6> kNames = {"LEFT",   "TOP",   "RIGHT",
-                                                      "BOTTOM", "LEVEL", "SECONDS"};
-  std::array<std::int64_t, 6> values = {0, 0, 0, 0, 0, -1};
-  std::size_t count = 0;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view item = text.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    if (count == values.size()) {
-      count = values.size() + 1;
-      break;
-    }
-    // Coordinates may be negative: the library clips a region partly off the frame.
-    std::int64_t minimum = -kLargestCoordinate;
-    std::int64_t maximum = kLargestCoordinate;
-    if (count == 4) {
-      minimum = 1;
-      maximum = kHighestMosaicLevel;
-    } else if (count == 5) {
-      minimum = -1;
-      maximum = kLongestSeconds;
-    }
-    const std::string error = ParseNumber(item, minimum, maximum, values[count]);
-    if (!error.empty()) {
-      return std::string(kNames[count]) + " " + error;
-    }
-    if (count == 5 && values[count] == 0) {
-      return "SECONDS 0 would never show it; give -1 (endless) or a positive number";
-    }
-    ++count;
-    if (comma == std::string_view::npos) {
-      break;
-    }
-    start = comma + 1;
-  }
-  if (count < 5 || count > values.size()) {
-    return Quoted(text) + " is not LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS] (5 or 6 numbers)";
-  }
-  if (values[2] < values[0]) {
-    return "RIGHT " + std::to_string(values[2]) + " is left of LEFT " + std::to_string(values[0]);
-  }
-  if (values[3] < values[1]) {
-    return "BOTTOM " + std::to_string(values[3]) + " is above TOP " + std::to_string(values[1]);
-  }
-  mosaic =
-      MosaicRequest{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
-                    static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3]),
-                    static_cast<std::int32_t>(values[4]), static_cast<std::int32_t>(values[5])};
-  return {};
-}
-
-// SOURCE,LEFT,TOP,RIGHT,BOTTOM and up to most_extra fields after them. SOURCE is everything
-// before the first four numbers that leave at most most_extra fields, so it may hold commas.
-struct VideoPlacement {
-  std::string source;
-  std::array<std::int64_t, 4> rectangle{};
-  std::vector<std::string_view> extra;
-};
-
-std::string ParseVideoPlacement(std::string_view text, std::size_t most_extra,
-                                std::string_view form, VideoPlacement& placement) {
-  std::vector<std::string_view> items;
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = text.find(',', start);
-    items.push_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (comma == std::string_view::npos) {
-      break;
-    }
-    start = comma + 1;
-  }
-  std::int64_t ignored = 0;
-  for (std::size_t first = 1; first + 4 <= items.size(); ++first) {
-    bool numbers = items.size() - first <= 4 + most_extra;
-    for (std::size_t i = first; numbers && i < first + 4; ++i) {
-      numbers = ParseNumber(items[i], -kLargestCoordinate, kLargestCoordinate, ignored).empty();
-    }
-    if (!numbers) {
-      continue;
-    }
-    placement.source = std::string(text.substr(0, items[first].data() - text.data() - 1));
-    for (std::size_t i = 0; i < 4; ++i) {
-      ParseNumber(items[first + i], -kLargestCoordinate, kLargestCoordinate,
-                  placement.rectangle[i]);
-    }
-    placement.extra.assign(items.begin() + static_cast<std::ptrdiff_t>(first + 4), items.end());
-    if (placement.source.empty()) {
-      return "SOURCE is empty; give a video file or " + std::string(kPatternSource);
-    }
-    if (placement.rectangle[2] < placement.rectangle[0]) {
-      return "RIGHT " + std::to_string(placement.rectangle[2]) + " is left of LEFT " +
-             std::to_string(placement.rectangle[0]);
-    }
-    if (placement.rectangle[3] < placement.rectangle[1]) {
-      return "BOTTOM " + std::to_string(placement.rectangle[3]) + " is above TOP " +
-             std::to_string(placement.rectangle[1]);
-    }
-    return {};
-  }
-  return Quoted(text) + " is not " + std::string(form);
-}
-
-std::string ParseTransparency(std::string_view text, std::int32_t& transparency) {
-  std::int64_t value = 0;
-  std::string error = ParseNumber(text, 0, 100, value);
-  if (!error.empty()) {
-    return "TRANSPARENCY " + error;
-  }
-  transparency = static_cast<std::int32_t>(value);
-  return {};
-}
-
-// KEY: Y:U:V:TOLERANCE, each 0 to 255.
-std::string ParseVideoKey(std::string_view text, VideoKey& key) {
-  std::array<std::int64_t, 4> values{};
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::size_t colon = text.find(':', start);
-    const bool last = i + 1 == values.size();
-    if ((colon == std::string_view::npos) != last) {
-      return "KEY " + Quoted(text) + " is not Y:U:V:TOLERANCE";
-    }
-    const std::string error = ParseNumber(
-        text.substr(start, last ? std::string_view::npos : colon - start), 0, 255, values[i]);
-    if (!error.empty()) {
-      return "KEY " + error;
-    }
-    start = colon + 1;
-  }
-  key = VideoKey{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
-                 static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3])};
-  return {};
-}
-
-// The source and rectangle of a parsed placement, and the transparency when it is given.
-std::string ReadRectangle(const VideoPlacement& placement, VideoRectangle& rectangle) {
-  rectangle = VideoRectangle{placement.source,
-                             static_cast<std::int32_t>(placement.rectangle[0]),
-                             static_cast<std::int32_t>(placement.rectangle[1]),
-                             static_cast<std::int32_t>(placement.rectangle[2]),
-                             static_cast<std::int32_t>(placement.rectangle[3]),
-                             0};
-  return placement.extra.empty() ? std::string()
-                                 : ParseTransparency(placement.extra[0], rectangle.transparency);
-}
-
-std::string ParsePip(std::string_view text, PipRequest& pip) {
-  VideoPlacement placement;
-  std::string error =
-      ParseVideoPlacement(text, 2, "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]", placement);
-  if (!error.empty()) {
-    return error;
-  }
-  pip = PipRequest{};
-  error = ReadRectangle(placement, pip);
-  if (error.empty() && placement.extra.size() > 1) {
-    VideoKey key;
-    error = ParseVideoKey(placement.extra[1], key);
-    pip.key = key;
-  }
-  return error;
-}
-
-// The mixer takes rectangles of 80 to 4000 pixels a side, counted in whole 16 pixels.
-constexpr std::int64_t kSmallestMixSide = 80;
-constexpr std::int64_t kLargestMixSide = 4015;
-
-std::string ParseMixStream(std::string_view text, MixStream& stream) {
-  VideoPlacement placement;
-  std::string error =
-      ParseVideoPlacement(text, 1, "SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]", placement);
-  if (!error.empty()) {
-    return error;
-  }
-  const std::int64_t width = placement.rectangle[2] - placement.rectangle[0] + 1;
-  const std::int64_t height = placement.rectangle[3] - placement.rectangle[1] + 1;
-  if (width < kSmallestMixSide || height < kSmallestMixSide || width > kLargestMixSide ||
-      height > kLargestMixSide) {
-    return "the rectangle is " + std::to_string(width) + "x" + std::to_string(height) +
-           "; the mixer takes sides of " + std::to_string(kSmallestMixSide) + " to " +
-           std::to_string(kLargestMixSide) + " pixels";
-  }
-  return ReadRectangle(placement, stream);
-}
-
-// Up to values.size() comma-separated whole numbers, each within its bounds, into values.
-// Returns the count read in count, or an error text naming the value.
-std::string ParseNumberList(std::string_view text, std::span<const std::string_view> names,
-                            std::span<const std::int64_t> minimums,
-                            std::span<const std::int64_t> maximums, std::span<std::int64_t> values,
-                            std::size_t& count) {
-  count = 0;
-  std::size_t start = 0;
-  while (true) {
-    if (count == values.size()) {
-      return Quoted(text) + " has more than " + std::to_string(values.size()) + " numbers";
-    }
-    const std::size_t comma = text.find(',', start);
-    const std::string_view item = text.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    const std::string error = ParseNumber(item, minimums[count], maximums[count], values[count]);
-    if (!error.empty()) {
-      return std::string(names[count]) + " " + error;
-    }
-    ++count;
-    if (comma == std::string_view::npos) {
-      return {};
-    }
-    start = comma + 1;
-  }
-}
-
-// --image FILE X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]]
-std::string ParseImage(std::string_view path, std::string_view text, ImageRequest& image) {
-  constexpr std::array<std::string_view, 9> kNames = {
-      "X", "Y", "TRANSPARENCY", "WIDTH", "HEIGHT", "LEFT", "TOP", "RIGHT", "BOTTOM"};
-  constexpr std::int64_t kEdge = kLargestFrameEdge;
-  constexpr std::array<std::int64_t, 9> kMinimums = {
-      -kLargestCoordinate, -kLargestCoordinate, 0, 0, 0, 0, 0, 0, 0};
-  constexpr std::array<std::int64_t, 9> kMaximums = {kLargestCoordinate,
-                                                     kLargestCoordinate,
-                                                     100,
-                                                     kEdge,
-                                                     kEdge,
-                                                     kLargestCoordinate,
-                                                     kLargestCoordinate,
-                                                     kLargestCoordinate,
-                                                     kLargestCoordinate};
-  if (path.empty()) {
-    return "needs the name of a picture file";
-  }
-  std::array<std::int64_t, 9> values = {};
-  std::size_t count = 0;
-  std::string error = ParseNumberList(text, kNames, kMinimums, kMaximums, values, count);
-  if (!error.empty()) {
-    return error;
-  }
-  if (count != 2 && count != 3 && count != 5 && count != 9) {
-    return Quoted(text) +
-           " is not X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]] (2, 3, 5 or 9 "
-           "numbers)";
-  }
-  if ((values[3] == 0) != (values[4] == 0)) {
-    return "WIDTH and HEIGHT are both 0 (the picture's own size) or both given";
-  }
-  if (count == 9 && (values[7] <= values[5] || values[8] <= values[6])) {
-    return "the crop rectangle is empty: RIGHT must lie right of LEFT and BOTTOM below TOP";
-  }
-  auto at = [&](std::size_t i) { return static_cast<std::int32_t>(values[i]); };
-  image = ImageRequest{
-      std::string(path), at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8)};
-  return {};
-}
-
-// --draw NAME,X,Y[,KEY_TRANSPARENCY]
-std::string ParseDrawing(std::string_view text, DrawingItem& item) {
-  const std::size_t comma = text.find(',');
-  const std::string_view name = text.substr(0, comma);
-  if (name == "badge") {
-    item.kind = DrawingKind::kRecordingBadge;
-  } else if (name == "lower-third") {
-    item.kind = DrawingKind::kLowerThird;
-  } else {
-    return Quoted(name) + " is not a drawing of this tool (badge or lower-third)";
-  }
-  constexpr std::array<std::string_view, 3> kNames = {"X", "Y", "KEY_TRANSPARENCY"};
-  constexpr std::array<std::int64_t, 3> kMinimums = {-kLargestCoordinate, -kLargestCoordinate, 0};
-  constexpr std::array<std::int64_t, 3> kMaximums = {kLargestCoordinate, kLargestCoordinate, 100};
-  std::array<std::int64_t, 3> values = {0, 0, -1};
-  std::size_t count = 0;
-  if (comma == std::string_view::npos) {
-    return Quoted(text) + " is not NAME,X,Y[,KEY_TRANSPARENCY]";
-  }
-  std::string error =
-      ParseNumberList(text.substr(comma + 1), kNames, kMinimums, kMaximums, values, count);
-  if (!error.empty()) {
-    return error;
-  }
-  if (count < 2) {
-    return Quoted(text) + " is not NAME,X,Y[,KEY_TRANSPARENCY]";
-  }
-  item.x = static_cast<std::int32_t>(values[0]);
-  item.y = static_cast<std::int32_t>(values[1]);
-  item.key_transparency = static_cast<std::int32_t>(values[2]);
-  return {};
-}
-
-// Stacks a drawing on the command line's one drawing overlay, made where the first --draw is.
-void AddDrawing(Options& options, const std::string& argument, const DrawingItem& item) {
-  for (OverlayRequest& request : options.overlays) {
-    if (auto* drawings = std::get_if<DrawingRequest>(&request.parameters)) {
-      drawings->items.push_back(item);
-      request.argument += ", " + argument;
-      return;
-    }
-  }
-  options.overlays.push_back(OverlayRequest{argument, DrawingRequest{{item}}});
-}
-
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -604,8 +266,8 @@ class Parser {
           attached = argument.substr(equals + 1);
         }
       }
-      const OptionInfo* const info = FindOption(name);
-      if (info == nullptr) {
+      const std::optional<OptionInfo> info = FindOption(name);
+      if (!info) {
         return "unknown option " + Quoted(name) + " (see --help)";
       }
       if (attached && info->value_count == 0) {
@@ -726,70 +388,8 @@ class Parser {
       case OptionId::kNoAudio:
         options.no_audio = true;
         break;
-      case OptionId::kMosaic: {
-        MosaicRequest mosaic;
-        error = ParseMosaic(values[0], mosaic);
-        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), mosaic});
-        break;
-      }
-      case OptionId::kText: {
-        TextRequest text;
-        error = ParseTextRequest(values[0], text);
-        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), text});
-        break;
-      }
-      case OptionId::kClock: {
-        ClockRequest clock;
-        error = ParseClockRequest(values[0], clock);
-        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), clock});
-        break;
-      }
-      case OptionId::kCountdown: {
-        CountdownRequest countdown;
-        error = ParseCountdownRequest(values[0], countdown);
-        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), countdown});
-        break;
-      }
-      case OptionId::kPip: {
-        PipRequest pip;
-        error = ParsePip(values[0], pip);
-        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), pip});
-        break;
-      }
-      case OptionId::kMix: {
-        MixStream stream;
-        error = ParseMixStream(values[0], stream);
-        // Every --mix is a stream of one mixer, kept with the first --mix; the mixer is drawn
-        // under every other overlay.
-        for (OverlayRequest& request : options.overlays) {
-          if (auto* mix = std::get_if<MixRequest>(&request.parameters)) {
-            mix->streams.push_back(stream);
-            return error.empty() ? std::string() : prefix + error;
-          }
-        }
-        options.overlays.push_back(
-            OverlayRequest{prefix + std::string(values[0]), MixRequest{{stream}}});
-        break;
-      }
-      case OptionId::kImage: {
-        ImageRequest image;
-        error = ParseImage(values[0], values[1], image);
-        options.overlays.push_back(
-            OverlayRequest{prefix + std::string(values[0]) + " " + std::string(values[1]), image});
-        break;
-      }
-      case OptionId::kDraw: {
-        DrawingItem item;
-        error = ParseDrawing(values[0], item);
-        AddDrawing(options, prefix + std::string(values[0]), item);
-        break;
-      }
-      case OptionId::kMarquee: {
-        MarqueeRequest marquee;
-        error = ParseMarqueeRequest(values[0], marquee);
-        options.overlays.push_back(OverlayRequest{prefix + std::string(values[0]), marquee});
-        break;
-      }
+      case OptionId::kOverlay:
+        return AddOverlayOption(*FindOverlayOption(name), values, options.overlays);
     }
     return error.empty() ? std::string() : prefix + error;
   }

@@ -10,6 +10,7 @@
 
 #include "civil_time.h"
 #include "frame_size.h"
+#include "option_limits.h"
 #include "overlay_request.h"
 
 namespace kelvo_overlay {
@@ -26,12 +27,8 @@ inline constexpr FrameSize kDefaultFrameSize{1280, 720};
 inline constexpr FrameRate kDefaultFrameRate{25, 1};
 inline constexpr std::int64_t kDefaultTestPatternFrames = 150;
 
-inline constexpr int kLargestFrameEdge = 16384;
 inline constexpr int kHighestFramesPerSecond = 1000;
 inline constexpr std::int64_t kMostFrames = 1'000'000'000;
-inline constexpr std::int32_t kLargestCoordinate = 65535;
-inline constexpr std::int32_t kHighestMosaicLevel = 5;
-inline constexpr std::int32_t kLongestSeconds = 1'000'000;
 
 enum class InputKind { kTestPattern, kFile, kStandardInput };
 

@@ -47,6 +47,28 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t mini
   return parsed;
 }
 
+std::string ParseNumber(std::string_view text, std::int64_t minimum, std::int64_t maximum,
+                        std::int64_t& value) {
+  std::int64_t parsed = 0;
+  const char* const first = text.data();
+  const char* const last = text.data() + text.size();
+  const auto [end, status] = std::from_chars(first, last, parsed);
+  const std::string range =
+      " is out of range (" + std::to_string(minimum) + " to " + std::to_string(maximum) + ")";
+  if (text.empty() || end != last ||
+      (status != std::errc() && status != std::errc::result_out_of_range)) {
+    return Quoted(text) + " is not a whole number";
+  }
+  if (status == std::errc::result_out_of_range) {
+    return Quoted(text) + range;
+  }
+  if (parsed < minimum || parsed > maximum) {
+    return std::to_string(parsed) + range;
+  }
+  value = parsed;
+  return {};
+}
+
 std::string NotInRange(const Item& item, std::int64_t minimum, std::int64_t maximum) {
   return std::string(item.key) + " " + Quoted(item.value) + " is not a whole number from " +
          std::to_string(minimum) + " to " + std::to_string(maximum);

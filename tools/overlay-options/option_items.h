@@ -26,6 +26,11 @@ std::string SplitItems(std::string_view value, std::string_view rest_key, std::v
 std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t minimum,
                                         std::int64_t maximum);
 
+// Reads a whole decimal number within [minimum, maximum] into value. Returns an error text
+// ("'x' is not a whole number", "5 is out of range (1 to 4)") or an empty string.
+std::string ParseNumber(std::string_view text, std::int64_t minimum, std::int64_t maximum,
+                        std::int64_t& value);
+
 std::string NotInRange(const Item& item, std::int64_t minimum, std::int64_t maximum);
 
 std::string ReadNumber(const Item& item, std::int64_t minimum, std::int64_t maximum,
