@@ -1,25 +1,11 @@
 #include "picture/drawing_conversion.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/buffer.h"
 
 namespace kelvo::picture {
 namespace {
-
-struct Yuv {
-  std::int32_t y;
-  std::int32_t u;
-  std::int32_t v;
-};
-
-Yuv Convert(std::int32_t r, std::int32_t g, std::int32_t b) {
-  constexpr std::int32_t kHalf = 16384;
-  return Yuv{std::clamp((9798 * r + 19235 * g + 3736 * b + kHalf) >> 15, 0, 255),
-             std::clamp(((16384 * b - 10879 * g - 5505 * r + kHalf) >> 15) + 128, 0, 255),
-             std::clamp(((16384 * r - 13730 * g - 2654 * b + kHalf) >> 15) + 128, 0, 255)};
-}
 
 // Whether the pixel's B, G, R bytes are those of the COLORREF (0x00BBGGRR).
 bool IsKey(const std::uint8_t* pixel, std::uint32_t colour) {
@@ -29,15 +15,16 @@ bool IsKey(const std::uint8_t* pixel, std::uint32_t colour) {
 
 }  // namespace
 
-std::array<std::uint8_t, 4> KeyColourBytes(std::uint32_t colour) {
-  const Yuv key = Convert(static_cast<std::int32_t>(colour & 0xFF),
-                          static_cast<std::int32_t>((colour >> 8) & 0xFF),
-                          static_cast<std::int32_t>((colour >> 16) & 0xFF));
+std::array<std::uint8_t, 4> KeyColourBytes(std::uint32_t colour, const YuvConstants& constants) {
+  const Yuv key = RgbToYuv(constants, static_cast<std::int32_t>(colour & 0xFF),
+                           static_cast<std::int32_t>((colour >> 8) & 0xFF),
+                           static_cast<std::int32_t>((colour >> 16) & 0xFF));
   const auto y = static_cast<std::uint8_t>(key.y);
   return {y, static_cast<std::uint8_t>(key.u), y, static_cast<std::uint8_t>(key.v)};
 }
 
-bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, ConvertedDrawing& out) {
+bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, ConvertedDrawing& out,
+                    const YuvConstants& constants) {
   out = ConvertedDrawing{};
   const std::int32_t width = drawing.width & ~std::int32_t{3};
   const std::optional<std::size_t> bytes = CheckedProduct(width, drawing.height, 2, 16);
@@ -54,8 +41,8 @@ bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, Conver
     std::uint8_t* value = values.get() + static_cast<std::ptrdiff_t>(row) * width * 2;
     std::uint8_t* masked = mask.get() + static_cast<std::ptrdiff_t>(row) * width * 2;
     for (std::int32_t x = 0; x < width; x += 2, source += 8, value += 4, masked += 4) {
-      const Yuv p = Convert(source[2], source[1], source[0]);
-      const Yuv q = Convert(source[6], source[5], source[4]);
+      const Yuv p = RgbToYuv(constants, source[2], source[1], source[0]);
+      const Yuv q = RgbToYuv(constants, source[6], source[5], source[4]);
       const bool p_key = IsKey(source, key_colour);
       const bool q_key = IsKey(source + 4, key_colour);
       std::int32_t u = (p.u + q.u) >> 1;
@@ -83,7 +70,7 @@ bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, Conver
   out.mask = std::move(mask);
   out.width = width;
   out.height = drawing.height;
-  out.key = KeyColourBytes(key_colour);
+  out.key = KeyColourBytes(key_colour, constants);
   return true;
 }
 

@@ -1,5 +1,5 @@
 // Conversion of a host's drawing into YUY2 values and a key mask (full-range BT.601 in 15-bit
-// fixed point, rounded).
+// fixed point, rounded, unless other constants are given).
 #ifndef KELVO_PICTURE_DRAWING_CONVERSION_H_
 #define KELVO_PICTURE_DRAWING_CONVERSION_H_
 
@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "core/yuv_constants.h"
 
 namespace kelvo::picture {
 
@@ -20,7 +22,8 @@ struct DrawingRows {
 };
 
 // Y, U, Y, V of a COLORREF (0x00BBGGRR).
-std::array<std::uint8_t, 4> KeyColourBytes(std::uint32_t colour);
+std::array<std::uint8_t, 4> KeyColourBytes(std::uint32_t colour,
+                                           const YuvConstants& constants = kFullRangeBt601Rounded);
 
 // The drawing in YUY2 byte order, width cut to a multiple of 4, and a mask that is 0xFF at
 // both bytes of every pixel of exactly the key colour and 0 elsewhere.
@@ -35,7 +38,8 @@ struct ConvertedDrawing {
 // Converts drawing into out. A pair with one key pixel takes both chroma bytes from its other
 // pixel; any other pair takes the means rounded down. Returns false, leaving out empty, when
 // the sizes are negative or too large or the buffers cannot be allocated.
-bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, ConvertedDrawing& out);
+bool ConvertDrawing(const DrawingRows& drawing, std::uint32_t key_colour, ConvertedDrawing& out,
+                    const YuvConstants& constants = kFullRangeBt601Rounded);
 
 }  // namespace kelvo::picture
 

@@ -8,8 +8,6 @@
 namespace kelvo::text {
 namespace {
 
-std::int32_t Clamp255(std::int32_t value) { return std::clamp(value, 0, 255); }
-
 // The colour part of a blend: c x (256 - a), rounded, >> 8.
 std::int32_t Premultiply(std::int32_t c, std::uint32_t weight) {
   return static_cast<std::int32_t>((static_cast<std::uint32_t>(c) * (256u - weight) + 128u) >> 8);
@@ -72,38 +70,40 @@ void BlendRows(Kernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,
 
 }  // namespace
 
-MarqueeYuv MarqueeColorToYuv(std::uint32_t rgb) {
-  const auto r = static_cast<std::int32_t>((rgb >> 16) & 0xFFu);
-  const auto g = static_cast<std::int32_t>((rgb >> 8) & 0xFFu);
-  const auto b = static_cast<std::int32_t>(rgb & 0xFFu);
-  return {Clamp255((9798 * r + 19235 * g + 3736 * b) >> 15),
-          Clamp255(((16384 * b - 10879 * g - 5505 * r) >> 15) + 128),
-          Clamp255(((16384 * r - 13730 * g - 2654 * b) >> 15) + 128)};
+MarqueeYuv MarqueeColorToYuv(std::uint32_t rgb, const YuvConstants& constants) {
+  const Yuv yuv = RgbToYuv(constants, static_cast<std::int32_t>((rgb >> 16) & 0xFFu),
+                           static_cast<std::int32_t>((rgb >> 8) & 0xFFu),
+                           static_cast<std::int32_t>(rgb & 0xFFu));
+  return {yuv.y, yuv.u, yuv.v};
 }
 
 MarqueeBlendColors MakeMarqueeBlendColors(std::uint32_t text_color, std::uint32_t box_color,
                                           std::int32_t text_transparency,
-                                          std::int32_t box_transparency) {
+                                          std::int32_t box_transparency,
+                                          const YuvConstants& constants) {
   MarqueeBlendColors colors{};
   colors.text_weight = WeightOf(text_transparency);
-  colors.text = PremultiplyYuv(MarqueeColorToYuv(text_color), colors.text_weight);
+  colors.text = PremultiplyYuv(MarqueeColorToYuv(text_color, constants), colors.text_weight);
   if (std::clamp(box_transparency, 0, 100) == 100) {
     colors.other_weight = 256;  // no box: what is not text keeps the video
     colors.other = {0, 0, 0};
   } else {
     colors.other_weight = WeightOf(box_transparency);
-    colors.other = PremultiplyYuv(MarqueeColorToYuv(box_color), colors.other_weight);
+    colors.other = PremultiplyYuv(MarqueeColorToYuv(box_color, constants), colors.other_weight);
   }
   return colors;
 }
 
 MarqueeLayerColors MakeMarqueeLayerColors(std::uint32_t text_color, std::uint32_t outline_color,
                                           std::uint32_t box_color, std::int32_t text_transparency,
-                                          std::int32_t box_transparency) {
+                                          std::int32_t box_transparency,
+                                          const YuvConstants& constants) {
   MarqueeLayerColors colors{};
-  colors.text = MakeMarqueeBlendColors(text_color, box_color, text_transparency, box_transparency);
+  colors.text =
+      MakeMarqueeBlendColors(text_color, box_color, text_transparency, box_transparency, constants);
   colors.outline_weight = colors.text.text_weight;
-  colors.outline = PremultiplyYuv(MarqueeColorToYuv(outline_color), colors.outline_weight);
+  colors.outline =
+      PremultiplyYuv(MarqueeColorToYuv(outline_color, constants), colors.outline_weight);
   return colors;
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/yuv_constants.h"
+
 namespace kelvo::text {
 
 struct MarqueeYuv {
@@ -14,8 +16,9 @@ struct MarqueeYuv {
   std::int32_t v;
 };
 
-// Full-range BT.601 in 15-bit fixed point of a 0x00RRGGBB colour, each value clamped to 0..255.
-MarqueeYuv MarqueeColorToYuv(std::uint32_t rgb);
+// Y, U, V of a 0x00RRGGBB colour (full-range BT.601 in 15-bit fixed point unless other
+// constants are given), each value clamped to 0..255.
+MarqueeYuv MarqueeColorToYuv(std::uint32_t rgb, const YuvConstants& constants = kFullRangeBt601);
 
 // The blend's constants for one call: a weight (256 = video only) and the colour already
 // multiplied by what the weight leaves, for the text and for what is not text.
@@ -29,7 +32,8 @@ struct MarqueeBlendColors {
 // Colours 0x00RRGGBB, transparencies in percent (0 to 100; 100 for the box: no box).
 MarqueeBlendColors MakeMarqueeBlendColors(std::uint32_t text_color, std::uint32_t box_color,
                                           std::int32_t text_transparency,
-                                          std::int32_t box_transparency);
+                                          std::int32_t box_transparency,
+                                          const YuvConstants& constants = kFullRangeBt601);
 
 // One row: count pixels of the frame row (count even, or odd when the row's last pixel is the
 // last of the text: its partner in the pair then counts as not text and is written too) are
@@ -97,7 +101,8 @@ struct MarqueeLayerColors {
 // Colours 0x00RRGGBB; the outline takes the text's transparency.
 MarqueeLayerColors MakeMarqueeLayerColors(std::uint32_t text_color, std::uint32_t outline_color,
                                           std::uint32_t box_color, std::int32_t text_transparency,
-                                          std::int32_t box_transparency);
+                                          std::int32_t box_transparency,
+                                          const YuvConstants& constants = kFullRangeBt601);
 
 // The colours of the outline pass alone, as the single-mask blend takes them.
 MarqueeBlendColors OutlinePassColors(const MarqueeLayerColors& colors);

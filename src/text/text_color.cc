@@ -5,10 +5,6 @@
 namespace kelvo::text {
 namespace {
 
-std::uint8_t Clamp(std::int32_t value) {
-  return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
 // The pattern Y C0 Y C1 Y C0 Y C1 of two pixel pairs.
 void FillWord(std::uint8_t (&word)[8], std::uint8_t y, std::uint8_t u, std::uint8_t v) {
   for (int i = 0; i < 8; i += 4) {
@@ -21,23 +17,21 @@ void FillWord(std::uint8_t (&word)[8], std::uint8_t y, std::uint8_t u, std::uint
 
 }  // namespace
 
-Yuv ColorToYuv(std::uint32_t color) {
-  const auto r = static_cast<std::int32_t>(color & 0xFFu);
-  const auto g = static_cast<std::int32_t>((color >> 8) & 0xFFu);
-  const auto b = static_cast<std::int32_t>((color >> 16) & 0xFFu);
-  // >> on a negative signed value is an arithmetic shift (rounds toward minus infinity).
-  return Yuv{Clamp((9798 * r + 19235 * g + 3736 * b) >> 15),
-             Clamp(((16384 * b - 10879 * g - 5505 * r) >> 15) + 128),
-             Clamp(((16384 * r - 13730 * g - 2654 * b) >> 15) + 128)};
+Yuv ColorToYuv(std::uint32_t color, const YuvConstants& constants) {
+  const kelvo::Yuv yuv = RgbToYuv(constants, static_cast<std::int32_t>(color & 0xFFu),
+                                  static_cast<std::int32_t>((color >> 8) & 0xFFu),
+                                  static_cast<std::int32_t>((color >> 16) & 0xFFu));
+  return Yuv{static_cast<std::uint8_t>(yuv.y), static_cast<std::uint8_t>(yuv.u),
+             static_cast<std::uint8_t>(yuv.v)};
 }
 
 ColorCache UpdateColorCache(std::uint32_t text_color, std::uint32_t background_color,
-                            std::uint32_t transparency) {
+                            std::uint32_t transparency, const YuvConstants& constants) {
   ColorCache cache;
   cache.weight = static_cast<std::int32_t>(std::min<std::uint32_t>(transparency, 100) * 256 / 100);
-  const Yuv text = ColorToYuv(text_color);
+  const Yuv text = ColorToYuv(text_color, constants);
   FillWord(cache.text_word, text.y, text.u, text.v);
-  const Yuv background = ColorToYuv(background_color);
+  const Yuv background = ColorToYuv(background_color, constants);
   const std::int32_t keep = 256 - cache.weight;
   FillWord(cache.background_word, static_cast<std::uint8_t>((background.y * keep) >> 8),
            static_cast<std::uint8_t>((background.u * keep) >> 8),

@@ -1,9 +1,11 @@
-// Colours of the text blend: full-range BT.601 in 15-bit fixed point, and the words the
-// blend uses, computed once per rendering.
+// Colours of the text blend (full-range BT.601 in 15-bit fixed point unless other constants
+// are given), and the words the blend uses, computed once per rendering.
 #ifndef KELVO_TEXT_TEXT_COLOR_H_
 #define KELVO_TEXT_TEXT_COLOR_H_
 
 #include <cstdint>
+
+#include "core/yuv_constants.h"
 
 namespace kelvo::text {
 
@@ -14,7 +16,7 @@ struct Yuv {
 };
 
 // Y, U and V of a COLORREF (0x00BBGGRR).
-Yuv ColorToYuv(std::uint32_t color);
+Yuv ColorToYuv(std::uint32_t color, const YuvConstants& constants = kFullRangeBt601);
 
 struct ColorCache {
   // Share of the video, out of 256, that stays in the box behind the text: 0 to 256.
@@ -29,7 +31,8 @@ struct ColorCache {
 
 // The cache for a text colour, a background colour and a transparency of 0 to 100.
 ColorCache UpdateColorCache(std::uint32_t text_color, std::uint32_t background_color,
-                            std::uint32_t transparency);
+                            std::uint32_t transparency,
+                            const YuvConstants& constants = kFullRangeBt601);
 
 }  // namespace kelvo::text
 

@@ -1,37 +1,24 @@
 #include "video/bgra_intake.h"
 
-#include <algorithm>
-
 #include "core/cpu_features.h"
 #include "video/percent.h"
 
 namespace kelvo::video {
 namespace {
 
-struct Yuv {
-  int y;
-  int u;
-  int v;
-};
-
-int ClampByte(int value) { return std::clamp(value, 0, 255); }
-
-// One pixel at p (bytes B, G, R, A); the shifts are arithmetic.
-Yuv PixelToYuv(const std::uint8_t* p) {
-  const int b = p[0];
-  const int g = p[1];
-  const int r = p[2];
-  return Yuv{ClampByte(((4207 * r + 8259 * g + 1604 * b) >> 14) + 16),
-             ClampByte(((7196 * b - 4768 * g - 2428 * r) >> 14) + 128),
-             ClampByte(((7196 * r - 6024 * g - 1172 * b) >> 14) + 128)};
+// One pixel at p (bytes B, G, R, A).
+Yuv PixelToYuv(const YuvConstants& constants, const std::uint8_t* p) {
+  return RgbToYuv(constants, p[2], p[1], p[0]);
 }
 
 }  // namespace
 
-void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+void BgraRowToYuy2Scalar(const YuvConstants& constants, const std::uint8_t* bgra,
+                         std::uint8_t* yuy2, int width) {
   for (int x = 0; x < width; x += 2) {
-    const Yuv a = PixelToYuv(bgra + static_cast<std::ptrdiff_t>(x) * 4);
-    const Yuv b = x + 1 < width ? PixelToYuv(bgra + static_cast<std::ptrdiff_t>(x + 1) * 4) : a;
+    const Yuv a = PixelToYuv(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4);
+    const Yuv b =
+        x + 1 < width ? PixelToYuv(constants, bgra + static_cast<std::ptrdiff_t>(x + 1) * 4) : a;
     std::uint8_t* out = yuy2 + static_cast<std::ptrdiff_t>(x) * 2;
     out[0] = static_cast<std::uint8_t>(a.y);
     out[1] = static_cast<std::uint8_t>((a.u + b.u + 1) / 2);
@@ -39,6 +26,20 @@ void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width
     out[3] = static_cast<std::uint8_t>((a.v + b.v + 1) / 2);
   }
 }
+
+void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+  BgraRowToYuy2Scalar(kStudioRangeBt601, bgra, yuy2, width);
+}
+
+#if defined(__SSE2__)
+void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+  BgraRowToYuy2Sse2(kStudioRangeBt601, bgra, yuy2, width);
+}
+
+void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+  BgraRowToYuy2Avx2(kStudioRangeBt601, bgra, yuy2, width);
+}
+#endif
 
 void ExtractAlphaRowScalar(const std::uint8_t* bgra, std::uint8_t* mask, int width, int factor) {
   for (int x = 0; x < width; ++x) {
@@ -49,6 +50,18 @@ void ExtractAlphaRowScalar(const std::uint8_t* bgra, std::uint8_t* mask, int wid
 
 int AlphaFactor(std::int32_t transparency) {
   return (100 - ClampPercent(transparency)) * 256 / 100;
+}
+
+BgraToYuy2RowConverter BestBgraToYuy2RowConverter() {
+#if defined(__SSE2__)
+  if (HasAvx2()) {
+    return &BgraRowToYuy2Avx2;
+  }
+  if (HasSse2()) {
+    return &BgraRowToYuy2Sse2;
+  }
+#endif
+  return &BgraRowToYuy2Scalar;
 }
 
 BgraToYuy2RowKernel BestBgraToYuy2RowKernel() {
@@ -80,6 +93,14 @@ void ConvertBgraToYuy2(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width
                        BgraToYuy2RowKernel kernel) {
   for (int y = 0; y < height; ++y) {
     kernel(bgra + y * pitch, yuy2 + y * destination_pitch, width);
+  }
+}
+
+void ConvertBgraToYuy2(const YuvConstants& constants, const std::uint8_t* bgra,
+                       std::ptrdiff_t pitch, int width, int height, std::uint8_t* yuy2,
+                       std::ptrdiff_t destination_pitch, BgraToYuy2RowConverter converter) {
+  for (int y = 0; y < height; ++y) {
+    converter(constants, bgra + y * pitch, yuy2 + y * destination_pitch, width);
   }
 }
 

@@ -1,21 +1,37 @@
-// Routines for BGRA frames of a foreign stream: conversion to studio-range YUY2 (BT.601,
-// 14-bit fixed point) and extraction of the alpha bytes as a mask plane.
+// Routines for BGRA frames of a foreign stream: conversion to YUY2 (studio-range BT.601 in
+// 14-bit fixed point unless other constants are given) and extraction of the alpha bytes as
+// a mask plane.
 #ifndef KELVO_VIDEO_BGRA_INTAKE_H_
 #define KELVO_VIDEO_BGRA_INTAKE_H_
 
 #include <cstddef>
 #include <cstdint>
 
+#include "core/yuv_constants.h"
+
 namespace kelvo::video {
 
 // Converts width BGRA pixels to YUY2. Each pair of pixels becomes Y(a), the rounded mean of
 // their U, Y(b), the rounded mean of their V. An odd last pixel is paired with itself, so
 // 2 * width rounded up to whole macro-pixels bytes are written; exactly 4 * width are read.
+using BgraToYuy2RowConverter = void (*)(const YuvConstants& constants, const std::uint8_t* bgra,
+                                        std::uint8_t* yuy2, int width);
+void BgraRowToYuy2Scalar(const YuvConstants& constants, const std::uint8_t* bgra,
+                         std::uint8_t* yuy2, int width);
+#if defined(__SSE2__)
+void BgraRowToYuy2Sse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                       int width);
+// Sixteen pixels a step; only where HasAvx2() holds.
+void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                       int width);
+#endif
+BgraToYuy2RowConverter BestBgraToYuy2RowConverter();
+
+// The same rows with kStudioRangeBt601.
 using BgraToYuy2RowKernel = void (*)(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
 void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
 #if defined(__SSE2__)
 void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
-// Sixteen pixels a step; only where HasAvx2() holds.
 void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
 #endif
 BgraToYuy2RowKernel BestBgraToYuy2RowKernel();
@@ -40,6 +56,10 @@ int AlphaFactor(std::int32_t transparency);
 void ConvertBgraToYuy2(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int height,
                        std::uint8_t* yuy2, std::ptrdiff_t destination_pitch,
                        BgraToYuy2RowKernel kernel = BestBgraToYuy2RowKernel());
+void ConvertBgraToYuy2(const YuvConstants& constants, const std::uint8_t* bgra,
+                       std::ptrdiff_t pitch, int width, int height, std::uint8_t* yuy2,
+                       std::ptrdiff_t destination_pitch,
+                       BgraToYuy2RowConverter converter = BestBgraToYuy2RowConverter());
 
 // Extracts the alpha of a width x height BGRA image into a mask plane of pitch width, weighted
 // by the transparency. A height of 0 or less writes nothing.

@@ -26,17 +26,20 @@ __m256i Channel(__m256i first, __m256i second) {
                             _mm256_and_si256(_mm256_srli_epi32(second, kShift), byte_mask));
 }
 
-// (red_weight * R + green_weight * G + blue_weight * B) >> 14, plus offset, clamped to a byte.
+// (red_weight * R + green_weight * G + blue_weight * B + bias) >> shift, clamped to a byte.
 __m256i Weighted(__m256i rg_low, __m256i rg_high, __m256i b0_low, __m256i b0_high,
-                 __m256i rg_weights, __m256i b_weights, int offset) {
-  const __m256i low = _mm256_srai_epi32(
-      _mm256_add_epi32(_mm256_madd_epi16(rg_low, rg_weights), _mm256_madd_epi16(b0_low, b_weights)),
-      14);
-  const __m256i high = _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg_high, rg_weights),
-                                                          _mm256_madd_epi16(b0_high, b_weights)),
-                                         14);
-  const __m256i value = _mm256_add_epi16(_mm256_packs_epi32(low, high),
-                                         _mm256_set1_epi16(static_cast<short>(offset)));
+                 __m256i rg_weights, __m256i b_weights, __m256i bias, __m128i shift) {
+  const __m256i low =
+      _mm256_sra_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg_low, rg_weights),
+                                                         _mm256_madd_epi16(b0_low, b_weights)),
+                                        bias),
+                       shift);
+  const __m256i high =
+      _mm256_sra_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg_high, rg_weights),
+                                                         _mm256_madd_epi16(b0_high, b_weights)),
+                                        bias),
+                       shift);
+  const __m256i value = _mm256_packs_epi32(low, high);
   return _mm256_max_epi16(_mm256_min_epi16(value, _mm256_set1_epi16(255)), _mm256_setzero_si256());
 }
 
@@ -54,14 +57,18 @@ __m256i PairMean(__m256i lanes) {
 
 }  // namespace
 
-void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                       int width) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i y_rg = Weights(4207, 8259);
-  const __m256i y_b = Weights(1604, 0);
-  const __m256i u_rg = Weights(-2428, -4768);
-  const __m256i u_b = Weights(7196, 0);
-  const __m256i v_rg = Weights(7196, -6024);
-  const __m256i v_b = Weights(-1172, 0);
+  const __m256i y_rg = Weights(constants.y[0], constants.y[1]);
+  const __m256i y_b = Weights(constants.y[2], 0);
+  const __m256i u_rg = Weights(constants.u[0], constants.u[1]);
+  const __m256i u_b = Weights(constants.u[2], 0);
+  const __m256i v_rg = Weights(constants.v[0], constants.v[1]);
+  const __m256i v_b = Weights(constants.v[2], 0);
+  const __m256i y_bias = _mm256_set1_epi32(constants.y_bias);
+  const __m256i chroma_bias = _mm256_set1_epi32(constants.chroma_bias);
+  const __m128i shift = _mm_cvtsi32_si128(constants.shift);
   int x = 0;
   for (; x + 16 <= width; x += 16) {
     const auto* in = reinterpret_cast<const __m256i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
@@ -74,9 +81,9 @@ void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) 
     const __m256i rg_high = _mm256_unpackhi_epi16(r, g);
     const __m256i b0_low = _mm256_unpacklo_epi16(b, zero);
     const __m256i b0_high = _mm256_unpackhi_epi16(b, zero);
-    const __m256i luma = Weighted(rg_low, rg_high, b0_low, b0_high, y_rg, y_b, 16);
-    const __m256i u = Weighted(rg_low, rg_high, b0_low, b0_high, u_rg, u_b, 128);
-    const __m256i v = Weighted(rg_low, rg_high, b0_low, b0_high, v_rg, v_b, 128);
+    const __m256i luma = Weighted(rg_low, rg_high, b0_low, b0_high, y_rg, y_b, y_bias, shift);
+    const __m256i u = Weighted(rg_low, rg_high, b0_low, b0_high, u_rg, u_b, chroma_bias, shift);
+    const __m256i v = Weighted(rg_low, rg_high, b0_low, b0_high, v_rg, v_b, chroma_bias, shift);
     // Lane 2k is the pair's U, lane 2k + 1 its V: the byte after each pixel's Y. The four
     // pixel groups come in the order 0 2 1 3 and are put back in place.
     const __m256i chroma = _mm256_or_si256(PairMean(u), _mm256_slli_epi32(PairMean(v), 16));
@@ -85,7 +92,7 @@ void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) 
                         _mm256_permute4x64_epi64(macro_pixels, 0xD8));
   }
   if (x < width) {
-    BgraToYuy2RowSse2(bgra + static_cast<std::ptrdiff_t>(x) * 4,
+    BgraRowToYuy2Sse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                       yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
   }
 }

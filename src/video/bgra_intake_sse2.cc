@@ -15,16 +15,20 @@ __m128i Channel(__m128i first, __m128i second) {
                          _mm_and_si128(_mm_srli_epi32(second, kShift), byte_mask));
 }
 
-// (red_weight * R + green_weight * G + blue_weight * B) >> 14, plus offset, clamped to a
-// byte, for eight pixels. rg holds R and G interleaved, b0 holds B and 0 interleaved.
+// (red_weight * R + green_weight * G + blue_weight * B + bias) >> shift, clamped to a byte,
+// for eight pixels. rg holds R and G interleaved, b0 holds B and 0 interleaved.
 __m128i Weighted(__m128i rg_low, __m128i rg_high, __m128i b0_low, __m128i b0_high,
-                 __m128i rg_weights, __m128i b_weights, int offset) {
-  const __m128i low = _mm_srai_epi32(
-      _mm_add_epi32(_mm_madd_epi16(rg_low, rg_weights), _mm_madd_epi16(b0_low, b_weights)), 14);
-  const __m128i high = _mm_srai_epi32(
-      _mm_add_epi32(_mm_madd_epi16(rg_high, rg_weights), _mm_madd_epi16(b0_high, b_weights)), 14);
-  const __m128i value =
-      _mm_add_epi16(_mm_packs_epi32(low, high), _mm_set1_epi16(static_cast<short>(offset)));
+                 __m128i rg_weights, __m128i b_weights, __m128i bias, __m128i shift) {
+  const __m128i low = _mm_sra_epi32(_mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(rg_low, rg_weights),
+                                                                _mm_madd_epi16(b0_low, b_weights)),
+                                                  bias),
+                                    shift);
+  const __m128i high = _mm_sra_epi32(
+      _mm_add_epi32(
+          _mm_add_epi32(_mm_madd_epi16(rg_high, rg_weights), _mm_madd_epi16(b0_high, b_weights)),
+          bias),
+      shift);
+  const __m128i value = _mm_packs_epi32(low, high);
   return _mm_max_epi16(_mm_min_epi16(value, _mm_set1_epi16(255)), _mm_setzero_si128());
 }
 
@@ -43,14 +47,18 @@ __m128i PairMean(__m128i lanes) {
 
 }  // namespace
 
-void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
+void BgraRowToYuy2Sse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                       int width) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i y_rg = Weights(4207, 8259);
-  const __m128i y_b = Weights(1604, 0);
-  const __m128i u_rg = Weights(-2428, -4768);
-  const __m128i u_b = Weights(7196, 0);
-  const __m128i v_rg = Weights(7196, -6024);
-  const __m128i v_b = Weights(-1172, 0);
+  const __m128i y_rg = Weights(constants.y[0], constants.y[1]);
+  const __m128i y_b = Weights(constants.y[2], 0);
+  const __m128i u_rg = Weights(constants.u[0], constants.u[1]);
+  const __m128i u_b = Weights(constants.u[2], 0);
+  const __m128i v_rg = Weights(constants.v[0], constants.v[1]);
+  const __m128i v_b = Weights(constants.v[2], 0);
+  const __m128i y_bias = _mm_set1_epi32(constants.y_bias);
+  const __m128i chroma_bias = _mm_set1_epi32(constants.chroma_bias);
+  const __m128i shift = _mm_cvtsi32_si128(constants.shift);
   int x = 0;
   for (; x + 8 <= width; x += 8) {
     const auto* in = reinterpret_cast<const __m128i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
@@ -63,16 +71,16 @@ void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) 
     const __m128i rg_high = _mm_unpackhi_epi16(r, g);
     const __m128i b0_low = _mm_unpacklo_epi16(b, zero);
     const __m128i b0_high = _mm_unpackhi_epi16(b, zero);
-    const __m128i luma = Weighted(rg_low, rg_high, b0_low, b0_high, y_rg, y_b, 16);
-    const __m128i u = Weighted(rg_low, rg_high, b0_low, b0_high, u_rg, u_b, 128);
-    const __m128i v = Weighted(rg_low, rg_high, b0_low, b0_high, v_rg, v_b, 128);
+    const __m128i luma = Weighted(rg_low, rg_high, b0_low, b0_high, y_rg, y_b, y_bias, shift);
+    const __m128i u = Weighted(rg_low, rg_high, b0_low, b0_high, u_rg, u_b, chroma_bias, shift);
+    const __m128i v = Weighted(rg_low, rg_high, b0_low, b0_high, v_rg, v_b, chroma_bias, shift);
     // Lane 2k is the pair's U, lane 2k + 1 its V: the byte after each pixel's Y.
     const __m128i chroma = _mm_or_si128(PairMean(u), _mm_slli_epi32(PairMean(v), 16));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
                      _mm_or_si128(luma, _mm_slli_epi16(chroma, 8)));
   }
   if (x < width) {
-    BgraToYuy2RowScalar(bgra + static_cast<std::ptrdiff_t>(x) * 4,
+    BgraRowToYuy2Scalar(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                         yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
   }
 }
