@@ -629,6 +629,39 @@ TEST_F(KelvoOverlayProgram, RefusesToOverwriteItsInput) {
   EXPECT_EQ(ReadFile(video), before);
 }
 
+TEST_F(KelvoOverlayProgram, NoOutputOverwritesASecondVideoOrAPictureItReads) {
+  const std::string video = PathOf("guest.mkv");
+  ASSERT_EQ(RunTool({"--size", "96x96", "--frames", "3", "-o", video}).exit_status, 0);
+  const std::string picture = PathOf("logo.png");
+  ASSERT_EQ(RunTool({"--size", "8x4", "--frames", "1", "--still", "0", picture}).exit_status, 0);
+  const std::string video_before = ReadFile(video);
+  const std::string picture_before = ReadFile(picture);
+  const std::string same_video = (folder_ / "." / "guest.mkv").string();
+  const std::string same_picture = (folder_ / "." / "logo.png").string();
+  const std::vector<std::string> base = {"--size", "160x96", "--frames", "2", "-y"};
+  const std::vector<std::vector<std::string>> overlaps = {
+      {"--pip", video + ",0,0,79,79", "-o", same_video},
+      {"--mix", "pattern,0,0,79,79", "--mix", video + ",80,0,159,79", "-o", same_video},
+      {"--image", picture, "0,0", "--still", "1", same_picture},
+      {"--image", picture, "0,0", "-o", same_picture},
+  };
+  for (const std::vector<std::string>& overlap : overlaps) {
+    std::vector<std::string> arguments = base;
+    arguments.insert(arguments.end(), overlap.begin(), overlap.end());
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const ChildResult result = RunTool(arguments);
+    ExpectOneLineFailure(result, 2);
+    EXPECT_NE(result.standard_error.find("would overwrite"), std::string::npos)
+        << result.standard_error;
+  }
+  EXPECT_EQ(ReadFile(video), video_before);
+  EXPECT_EQ(ReadFile(picture), picture_before);
+  // A file named "pattern" is a file; the pattern itself is none.
+  const ChildResult pattern = RunTool({"--size", "160x96", "--frames", "1", "--pip",
+                                       "pattern,0,0,79,79", "--still", "0", PathOf("pattern.png")});
+  EXPECT_EQ(pattern.exit_status, 0) << pattern.standard_error;
+}
+
 TEST_F(KelvoOverlayProgram, ShowsProgressOnlyOnATerminal) {
   const std::vector<std::string> arguments = {"--size", "64x32", "--frames", "3", "-o", "-"};
   const ChildResult on_terminal =

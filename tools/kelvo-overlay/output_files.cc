@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include <sys/stat.h>
@@ -55,6 +56,37 @@ std::vector<std::string> OutputFiles(const Options& options) {
   return files;
 }
 
+// A file the run reads, with the option that names it.
+struct InputFile {
+  std::string path;
+  std::string option;  // "-i" or the overlay's argument
+};
+
+// Every file the run reads: the input video and the sources of --pip, --mix and --image (the
+// pattern is no file).
+std::vector<InputFile> InputFiles(const Options& options) {
+  std::vector<InputFile> files;
+  if (options.input_kind == InputKind::kFile) {
+    files.push_back(InputFile{options.input_path, "-i"});
+  }
+  for (const OverlayRequest& request : options.overlays) {
+    if (const auto* const pip = std::get_if<PipRequest>(&request.parameters)) {
+      if (pip->source != kPatternSource) {
+        files.push_back(InputFile{pip->source, request.argument});
+      }
+    } else if (const auto* const mix = std::get_if<MixRequest>(&request.parameters)) {
+      for (const MixStream& stream : mix->streams) {
+        if (stream.source != kPatternSource) {
+          files.push_back(InputFile{stream.source, request.argument});
+        }
+      }
+    } else if (const auto* const image = std::get_if<ImageRequest>(&request.parameters)) {
+      files.push_back(InputFile{image->path, request.argument});
+    }
+  }
+  return files;
+}
+
 bool AskToOverwrite(const std::string& path) {
   const std::string question = "kelvo-overlay: " + Quoted(path) + " exists. Overwrite? [y/N] ";
   std::fputs(question.c_str(), stderr);
@@ -77,10 +109,13 @@ bool SameFile(const std::string& first, const std::string& second) {
 
 void RejectOverlappingFiles(const Options& options) {
   const std::vector<std::string> files = OutputFiles(options);
+  const std::vector<InputFile> inputs = InputFiles(options);
   for (std::size_t index = 0; index < files.size(); ++index) {
-    if (options.input_kind == InputKind::kFile && SameFile(options.input_path, files[index])) {
-      throw BadArgument("the output " + Quoted(files[index]) + " would overwrite the input file " +
-                        Quoted(options.input_path));
+    for (const InputFile& input : inputs) {
+      if (SameFile(input.path, files[index])) {
+        throw BadArgument("the output " + Quoted(files[index]) + " would overwrite " +
+                          Quoted(input.path) + ", which " + input.option + " reads");
+      }
     }
     for (std::size_t other = 0; other < index; ++other) {
       if (SameFile(files[other], files[index])) {

@@ -1,5 +1,6 @@
-// Checks on the files a run will write, made before anything is opened: no output may be
-// the input or another output, and an existing file is overwritten only when allowed.
+// Checks on the files a run will write, made before anything is opened: no output may be a
+// file the run reads (the input, a --pip, --mix or --image source) or another output, and an
+// existing file is overwritten only when allowed.
 #ifndef KELVO_OVERLAY_OUTPUT_FILES_H_
 #define KELVO_OVERLAY_OUTPUT_FILES_H_
 
@@ -13,7 +14,8 @@ namespace kelvo_overlay {
 // exist, otherwise the same name in the same folder (by device and inode of the folder).
 bool SameFile(const std::string& first, const std::string& second);
 
-// Throws ToolError with status 2 when an output is the input file or another output.
+// Throws ToolError with status 2 when an output is a file the run reads or another output,
+// whatever -y says.
 void RejectOverlappingFiles(const Options& options);
 
 // For each output file that exists: goes on with -y; refuses with -n; without either asks
