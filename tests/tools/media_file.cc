@@ -42,6 +42,13 @@ FramePointer MakePicture(const VideoDescription& video, int number, SwsContext* 
   EXPECT_GE(av_frame_get_buffer(source.get(), 0), 0);
   for (int y = 0; y < video.height; ++y) {
     for (int x = 0; x < video.width; ++x) {
+      if (!video.frame_luma.empty()) {
+        source->data[0][y * source->linesize[0] + x] =
+            video.frame_luma[static_cast<std::size_t>(number) % video.frame_luma.size()];
+        source->data[1][y * source->linesize[1] + x] = 128;
+        source->data[2][y * source->linesize[2] + x] = 128;
+        continue;
+      }
       if (video.quadrants.size() == 4) {
         const auto& colour =
             video.quadrants[(y >= video.height / 2 ? 2 : 0) + (x >= video.width / 2 ? 1 : 0)];
@@ -112,6 +119,7 @@ void WriteMediaFile(const std::string& path, const VideoDescription& video,
         av_stream_new_side_data(video_stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
     ASSERT_NE(matrix, nullptr);
     av_display_rotation_set(matrix, *video.rotation);
+    av_display_matrix_flip(matrix, video.horizontal_flip ? 1 : 0, 0);
   }
 
   CodecContextPointer audio_encoder;
@@ -164,6 +172,43 @@ void WriteMediaFile(const std::string& path, const VideoDescription& video,
     EncodeAndWrite(container.get(), audio_encoder.get(), audio_stream, nullptr);
   }
   ASSERT_GE(av_write_trailer(container.get()), 0);
+}
+
+void MuxMediaFiles(const std::vector<std::string>& inputs, const std::string& path) {
+  AVFormatContext* allocated = nullptr;
+  ASSERT_GE(avformat_alloc_output_context2(&allocated, nullptr, nullptr, path.c_str()), 0);
+  const OutputContainerPointer output(allocated);
+  std::vector<InputContainerPointer> opened;
+  std::vector<int> first_stream;  // of each input, in the output
+  for (const std::string& input : inputs) {
+    AVFormatContext* raw = nullptr;
+    ASSERT_GE(avformat_open_input(&raw, input.c_str(), nullptr, nullptr), 0) << input;
+    opened.emplace_back(raw);
+    ASSERT_GE(avformat_find_stream_info(raw, nullptr), 0);
+    first_stream.push_back(static_cast<int>(output->nb_streams));
+    for (unsigned index = 0; index < raw->nb_streams; ++index) {
+      AVStream* const stream = avformat_new_stream(output.get(), nullptr);
+      ASSERT_NE(stream, nullptr);
+      ASSERT_GE(avcodec_parameters_copy(stream->codecpar, raw->streams[index]->codecpar), 0);
+      stream->codecpar->codec_tag = 0;
+      stream->time_base = raw->streams[index]->time_base;
+    }
+  }
+  ASSERT_GE(avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE), 0);
+  ASSERT_GE(avformat_write_header(output.get(), nullptr), 0);
+  const PacketPointer packet = AllocatePacket();
+  for (std::size_t input = 0; input < opened.size(); ++input) {
+    AVFormatContext* const container = opened[input].get();
+    while (av_read_frame(container, packet.get()) >= 0) {
+      AVStream* const target = output->streams[first_stream[input] + packet->stream_index];
+      av_packet_rescale_ts(packet.get(), container->streams[packet->stream_index]->time_base,
+                           target->time_base);
+      packet->stream_index = target->index;
+      packet->pos = -1;
+      ASSERT_GE(av_interleaved_write_frame(output.get(), packet.get()), 0);
+    }
+  }
+  ASSERT_GE(av_write_trailer(output.get()), 0);
 }
 
 ProbedMedia ProbeMediaFile(const std::string& path, bool keep_luma) {

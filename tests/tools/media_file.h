@@ -37,9 +37,12 @@ struct VideoDescription {
   AVRational frame_rate{25, 1};
   VideoTags tags;
   std::optional<double> rotation;  // degrees, as a display matrix on the stream
+  bool horizontal_flip = false;    // the display matrix also mirrors (with a rotation only)
   // When four are given: Y, U, V of flat quadrants (top-left, top-right, bottom-left,
   // bottom-right) in every frame, instead of the moving detail.
   std::vector<std::array<std::uint8_t, 3>> quadrants;
+  // When given: frame N is flat in frame_luma[N] (U and V 128), instead of the moving detail.
+  std::vector<std::uint8_t> frame_luma;
 };
 
 // Mono 16-bit PCM audio; no audio stream when samples is 0.
@@ -52,6 +55,10 @@ struct AudioDescription {
 // have detail everywhere and change from frame to frame. Fails the test on an FFmpeg error.
 void WriteMediaFile(const std::string& path, const VideoDescription& video,
                     const AudioDescription& audio = {});
+
+// Writes every stream of the inputs, in their order, into one file (packets copied as they
+// are). Fails the test on an FFmpeg error.
+void MuxMediaFiles(const std::vector<std::string>& inputs, const std::string& path);
 
 struct ProbedVideo {
   std::string codec;

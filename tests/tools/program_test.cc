@@ -144,11 +144,9 @@ TEST_F(KelvoOverlayProgram, BadArgumentsExitWithStatusTwoAndOneLine) {
       {"--mosaic", "1,2,3", "-o", "-"},
       {"--fps", "many", "-o", "-"},
       {"--size", "64x32", "--mosaic", "64,0,70,10,1", "-o", "-"},
-      {"-o", PathOf("no-such-folder/out.mp4")},
       {"-o", PathOf("out.unknown-extension")},
       {"-o", PathOf("image.png")},
       {"--size", "64x33", "-o", PathOf("odd-height.mp4")},
-      {"--still", "1", PathOf("no-such-folder/still.png")},
       {"--size", "64x32", "-o", "-", "--still", "1", folder_.string()},
       {"--image", PathOf("missing.png"), "0,0", "-o", "-"},
       {"--image", not_video, "0,0", "-o", "-"},
@@ -177,6 +175,59 @@ TEST_F(KelvoOverlayProgram, InputsThatCannotBeReadExitWithStatusOne) {
   const ChildResult empty = RunTool({"-i", "-", "--size", "4x2", "-o", "-"});
   ExpectOneLineFailure(empty, 1);
   EXPECT_NE(empty.standard_error.find("no frames"), std::string::npos) << empty.standard_error;
+}
+
+TEST_F(KelvoOverlayProgram, OutputsThatCannotBeWrittenExitWithStatusOne) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"--size", "64x32", "--frames", "2", "-o", PathOf("no-such-folder/out.mp4")},
+      {"--size", "64x32", "--frames", "2", "--still", "1", PathOf("no-such-folder/still.png")},
+      {"--size", "64x32", "--frames", "2", "-o", "-", "--still", "1", PathOf("folder.png"), "-y"},
+  };
+  std::filesystem::create_directory(PathOf("folder.png"));
+  for (const std::vector<std::string>& arguments : command_lines) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const ChildResult result = RunTool(arguments);
+    ExpectOneLineFailure(result, 1);
+    EXPECT_NE(result.standard_error.find("cannot write"), std::string::npos)
+        << result.standard_error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("no-such-folder")));
+}
+
+TEST_F(KelvoOverlayProgram, UnknownFontsAndCountdownsWithoutPeriodsGetANotice) {
+  struct Case {
+    std::vector<std::string> overlay;
+    const char* notice;  // null: none
+  };
+  const std::vector<Case> cases = {
+      {{"--text", "font=No Such Face Anywhere,height=20,text=Hi"},
+       "notice: --text font=No Such Face Anywhere,height=20,text=Hi: no font 'No Such Face "
+       "Anywhere' is installed; the text is drawn in '"},
+      {{"--marquee", "font=Nowhere Mono,speed=1,text=Hi"}, "no font 'Nowhere Mono' is installed"},
+      {{"--clock", "font=Nowhere Serif,height=20"}, "no font 'Nowhere Serif' is installed"},
+      {{"--countdown", "x=10,y=10"},
+       "notice: --countdown x=10,y=10: no period= given, so it shows 00:00:00 throughout"},
+      {{"--text", "font=DejaVu Sans Mono,height=20,text=Hi"}, nullptr},
+      {{"--text", "font=dejavu serif,height=20,text=Hi"}, nullptr},
+      {{"--text", "font=monospace,height=20,text=Hi"}, nullptr},
+      {{"--countdown", "x=10,y=10,period=now+30"}, nullptr},
+  };
+  for (const Case& test : cases) {
+    std::vector<std::string> arguments = {"--size", "320x180", "--frames", "1"};
+    arguments.insert(arguments.end(), test.overlay.begin(), test.overlay.end());
+    arguments.insert(arguments.end(), {"--still", "0", PathOf("still.png"), "-y"});
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const ChildResult result = RunTool(arguments);
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    if (test.notice == nullptr) {
+      EXPECT_EQ(result.standard_error.find("notice"), std::string::npos) << result.standard_error;
+    } else {
+      EXPECT_NE(result.standard_error.find(test.notice), std::string::npos)
+          << result.standard_error;
+      EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 2)
+          << result.standard_error;
+    }
+  }
 }
 
 TEST_F(KelvoOverlayProgram, ExistingOutputsNeedYesAndNoKeepsThem) {
@@ -307,10 +358,10 @@ TEST_F(KelvoOverlayProgram, APresetTheEncoderRefusesIsBadUsage) {
       << result.standard_error;
 }
 
-TEST_F(KelvoOverlayProgram, AStillFileMadeBeforeABadArgumentIsRemoved) {
+TEST_F(KelvoOverlayProgram, AStillFileMadeBeforeAFailureIsRemoved) {
   const std::string still = PathOf("still.png");
   ExpectOneLineFailure(
-      RunTool({"--size", "64x32", "--still", "1", still, "-o", PathOf("missing/out.mp4")}), 2);
+      RunTool({"--size", "64x32", "--still", "1", still, "-o", PathOf("missing/out.mp4")}), 1);
   EXPECT_FALSE(std::filesystem::exists(still));
 }
 

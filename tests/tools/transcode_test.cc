@@ -95,6 +95,33 @@ TEST_F(KelvoOverlayTranscoding, AudioIsCopiedWithEverySampleOrLeftOutWithANotice
   }
 }
 
+TEST_F(KelvoOverlayTranscoding, AnotherVideoStreamIsLeftOutWithANotice) {
+  WriteMediaFile(PathOf("first.mkv"), VideoDescription{});
+  VideoDescription second;
+  second.width = 32;
+  second.height = 16;
+  WriteMediaFile(PathOf("second.mkv"), second);
+  const std::string input = PathOf("two.mkv");
+  testing::MuxMediaFiles({PathOf("first.mkv"), PathOf("second.mkv")}, input);
+  for (const std::string& output : {PathOf("out.mkv"), std::string("-")}) {
+    SCOPED_TRACE(output);
+    const ChildResult result = RunTool({"-i", input, "-o", output});
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_TRUE(Contains(result.standard_error,
+                         "notice: the overlays take one video stream of "
+                         "the input; one more (#1 ffv1 video) left out"))
+        << result.standard_error;
+  }
+  const ProbedMedia written = ProbeMediaFile(PathOf("out.mkv"));
+  EXPECT_EQ(written.stream_count, 1);
+  ASSERT_TRUE(written.video);
+  EXPECT_EQ(written.video->width, 64);
+  // One video stream: nothing to say.
+  const ChildResult single = RunTool({"-i", PathOf("first.mkv"), "-o", "-"});
+  ASSERT_EQ(single.exit_status, 0) << single.standard_error;
+  EXPECT_FALSE(Contains(single.standard_error, "notice")) << single.standard_error;
+}
+
 TEST_F(KelvoOverlayTranscoding, VariableFrameRateKeepsItsTimestamps) {
   const std::string input = PathOf("vfr.mkv");
   VideoDescription video;
@@ -206,6 +233,37 @@ TEST_F(KelvoOverlayTranscoding, PixelFormatOfTheInputIsKeptWhereTheEncoderTakesI
     ASSERT_TRUE(probed.video);
     EXPECT_EQ(probed.video->pixel_format, test.output);
     EXPECT_EQ(probed.video->timestamps_ms.size(), 5u);
+  }
+}
+
+TEST_F(KelvoOverlayTranscoding, SamplesDeeperThanEightBitsAreCutWithOneNotice) {
+  struct Case {
+    AVPixelFormat input;
+    const char* notice;  // null: none
+  };
+  const std::vector<Case> cases = {
+      {AV_PIX_FMT_YUV422P10LE,
+       "notice: the input's yuv422p10le has 10-bit samples; the overlays "
+       "draw in 8-bit YUY2, so '"},
+      {AV_PIX_FMT_YUV420P12LE, "notice: the input's yuv420p12le has 12-bit samples"},
+      {AV_PIX_FMT_YUV420P, nullptr}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(av_get_pix_fmt_name(test.input));
+    VideoDescription video;
+    video.pixel_format = test.input;
+    const std::string input = PathOf(std::string(av_get_pix_fmt_name(test.input)) + ".mkv");
+    WriteMediaFile(input, video);
+    const ChildResult result =
+        RunTool({"-i", input, "--codec", "ffv1", "-o", PathOf("out.mkv"), "-y"});
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    const std::size_t notices =
+        std::count(result.standard_error.begin(), result.standard_error.end(), '\n') - 1;
+    if (test.notice == nullptr) {
+      EXPECT_EQ(notices, 0u) << result.standard_error;
+      continue;
+    }
+    EXPECT_EQ(notices, 1u) << result.standard_error;
+    EXPECT_TRUE(Contains(result.standard_error, test.notice)) << result.standard_error;
   }
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<ImageWriter> ImageWriter::Create(const std::string& path, ImageF
     descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
   }
   if (descriptor < 0) {
-    throw BadArgument("--still: cannot write " + Quoted(path) + ": " + ErrnoText());
+    throw RuntimeFailure("--still: cannot write " + Quoted(path) + ": " + ErrnoText());
   }
   FilePointer file(fdopen(descriptor, "wb"));
   if (!file) {
@@ -45,7 +45,7 @@ std::unique_ptr<ImageWriter> ImageWriter::Create(const std::string& path, ImageF
     if (created) {
       unlink(path.c_str());
     }
-    throw BadArgument("--still: cannot write " + Quoted(path) + ": " + reason);
+    throw RuntimeFailure("--still: cannot write " + Quoted(path) + ": " + reason);
   }
   return std::make_unique<ImageWriter>(path, format, std::move(file), created);
 }

@@ -20,7 +20,7 @@ namespace kelvo_overlay {
 class ImageWriter {
  public:
   // Opens path for writing, creating it when it does not exist; an existing file keeps its
-  // content until Write. Throws ToolError with status 2 when path cannot be written.
+  // content until Write. Throws ToolError with status 1 when path cannot be written.
   static std::unique_ptr<ImageWriter> Create(const std::string& path, ImageFormat format);
   // Removes the file if Create made it and nothing was written into it.
   ~ImageWriter();

@@ -14,7 +14,10 @@
 #include <unistd.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include "frame_sink.h"
@@ -80,10 +83,47 @@ void NoteStreamsLeftOut(const Options& options, const FrameSource& source, const
   }
 }
 
+// Notes the input's video streams besides the one the overlays take (and attachments such as
+// cover art): no output holds them.
+void NoteVideoStreamsLeftOut(const FrameSource& source) {
+  std::string names;
+  int count = 0;
+  for (const AVStream* const stream : source.other_streams()) {
+    const AVMediaType type = stream->codecpar->codec_type;
+    if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_ATTACHMENT) {
+      continue;
+    }
+    const char* const type_name = av_get_media_type_string(type);
+    names += std::string(names.empty() ? "" : ", ") + "#" + std::to_string(stream->index) + " " +
+             avcodec_get_name(stream->codecpar->codec_id) + " " +
+             (type_name != nullptr ? type_name : "");
+    ++count;
+  }
+  if (count > 0) {
+    ReportNotice("the overlays take one video stream of the input; " +
+                 (count == 1 ? std::string("one more") : std::to_string(count) + " more") + " (" +
+                 names + ") left out");
+  }
+}
+
+// Says once that samples deeper than 8 bits lose their low bits: the overlays draw into 8-bit
+// YUY2 frames, which the encoder gets back in the input's format.
+void NoteDepthCut(const VideoFormat& format, const std::string& output) {
+  const AVPixFmtDescriptor* const descriptor = av_pix_fmt_desc_get(format.pixel_format);
+  if (!format.from_file || descriptor == nullptr || descriptor->comp[0].depth <= 8) {
+    return;
+  }
+  ReportNotice("the input's " + std::string(descriptor->name) + " has " +
+               std::to_string(descriptor->comp[0].depth) +
+               "-bit samples; the overlays draw in 8-bit YUY2, so " + Quoted(output) +
+               " keeps only their top 8 bits");
+}
+
 std::unique_ptr<FrameSink> OpenVideoOutput(const Options& options, FrameSource& source) {
   if (options.output_path.empty()) {
     return nullptr;
   }
+  NoteVideoStreamsLeftOut(source);
   const VideoFormat& format = source.format();
   if (options.output_path == "-") {
     if (isatty(STDOUT_FILENO) != 0) {
@@ -99,6 +139,7 @@ std::unique_ptr<FrameSink> OpenVideoOutput(const Options& options, FrameSource& 
     NoteStreamsLeftOut(options, source, "raw YUY2 output");
     return std::make_unique<RawOutput>(STDOUT_FILENO, "standard output");
   }
+  NoteDepthCut(format, options.output_path);
   std::unique_ptr<VideoWriter> writer = VideoWriter::Open(
       options.output_path, format, options.encoder, source.other_streams(), !options.no_audio);
   source.CopyStreams(writer->copied_streams());

@@ -1,8 +1,13 @@
 #include "text_overlay_builder.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "font_lookup.h"
+#include "run_summary.h"
+#include "terminal_text.h"
 #include "tool_error.h"
 #include "utf16_text.h"
 
@@ -55,6 +60,10 @@ FontHolder MakeFont(const std::string& face, std::int32_t height, const std::str
   if (!font) {
     throw RuntimeFailure(argument + ": no font could be made for it");
   }
+  if (const std::optional<std::string> instead = FamilyUsedInstead(face)) {
+    ReportNotice(argument + ": no font " + Quoted(face) + " is installed; the text is drawn in " +
+                 (instead->empty() ? "the default font" : Quoted(*instead)));
+  }
   return font;
 }
 
@@ -89,6 +98,9 @@ KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& 
 
 void AddCountdown(const ListedOverlay& target, const CountdownRequest& request,
                   const std::string& argument, const KelvoLocalTime& now) {
+  if (request.periods.empty()) {
+    ReportNotice(argument + ": no period= given, so it shows 00:00:00 throughout");
+  }
   std::vector<CountdownEntry> entries;
   for (const CountdownPeriod& period : request.periods) {
     entries.push_back(CountdownEntry{PeriodStart(period, now), period.seconds});

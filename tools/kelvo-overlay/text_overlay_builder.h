@@ -21,8 +21,9 @@ struct FontDeleter {
 };
 using FontHolder = std::unique_ptr<std::remove_pointer_t<KelvoFontHandle>, FontDeleter>;
 
-// A font of the face (UTF-8, empty for the default) and character height in pixels. Throws
-// ToolError with status 1 when none can be made.
+// A font of the face (UTF-8, empty for the default) and character height in pixels; a notice
+// names the face drawn with instead when no face of that name is installed. Throws ToolError
+// with status 1 when none can be made.
 FontHolder MakeFont(const std::string& face, std::int32_t height, const std::string& argument);
 
 // Throws ToolError with status 2 when the anchor point lies outside the frame.
@@ -34,7 +35,8 @@ void CheckAnchorPoint(const TextLook& look, const std::string& argument, FrameSi
 void AddText(const ListedOverlay& target, const TextRequest& request, const std::string& argument);
 void AddClock(const ListedOverlay& target, const ClockRequest& request,
               const std::string& argument);
-// Periods without a date fall on the day of now; "now" periods start at now.
+// Periods without a date fall on the day of now; "now" periods start at now. Without periods a
+// notice says that it shows 00:00:00.
 void AddCountdown(const ListedOverlay& target, const CountdownRequest& request,
                   const std::string& argument, const KelvoLocalTime& now);
 

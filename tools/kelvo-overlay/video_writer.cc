@@ -259,13 +259,14 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
                       SizeText(format.size) + " (--codec ffv1 or --pix-fmt yuv444p keep them)");
   }
 
-  // Open the file first: an unwritable output is a bad argument whatever else would fail.
+  // Open the file first, so that an output that cannot be written is reported as such
+  // whatever else would fail: a runtime failure, as for an input that cannot be read.
   CreatedFileGuard created(path);
   if ((muxer->flags & AVFMT_NOFILE) == 0) {
     const bool existed = Exists(path);
     result = avio_open(&container->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) {
-      throw BadArgument("cannot write " + name + ": " + DescribeFfmpegError(result));
+      throw RuntimeFailure("cannot write " + name + ": " + DescribeFfmpegError(result));
     }
     if (!existed) {
       created.Arm();
@@ -361,8 +362,10 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
   int dropped_count = 0;
   for (const AVStream* const input : other_streams) {
     const AVMediaType type = input->codecpar->codec_type;
-    if (!copy_streams || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_SUBTITLE &&
-                          type != AVMEDIA_TYPE_DATA)) {
+    if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_SUBTITLE && type != AVMEDIA_TYPE_DATA) {
+      continue;  // further video streams: see NoteVideoStreamsLeftOut
+    }
+    if (!copy_streams) {
       continue;
     }
     if (!ContainerTakes(*muxer, *input->codecpar)) {

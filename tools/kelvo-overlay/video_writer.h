@@ -28,8 +28,8 @@ class VideoWriter final : public FrameSink {
   // Opens path for frames of format, adds a copy of each of other_streams the container takes
   // (when copy_streams; a one-line notice names those it cannot take) and writes the
   // container's header. Throws ToolError: status 2 when the name gives no usable format, the
-  // settings name no usable encoder, pixel format or option, the encoder cannot take the
-  // frame size or the file cannot be written; status 1 when FFmpeg fails otherwise.
+  // settings name no usable encoder, pixel format or option, or the encoder cannot take the
+  // frame size; status 1 when the file cannot be written or FFmpeg fails otherwise.
   static std::unique_ptr<VideoWriter> Open(const std::string& path, const VideoFormat& format,
                                            const EncoderSettings& settings,
                                            const std::vector<const AVStream*>& other_streams,
