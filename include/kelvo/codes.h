@@ -37,6 +37,17 @@ inline constexpr std::uint32_t PARAM_MANAGER = 0x2000000b;
 // Kelvo's own extension (kelvo/time_source.h): the record is a KelvoTimeSource. Classes that
 // take no time source answer it with RESULT_NOT_HANDLED, as for any code they do not handle.
 inline constexpr std::uint32_t PARAM_TIME_SOURCE = 0x20001001;
+// Kelvo's own extensions for text (kelvo/text_quality.h), taken by the text, clock,
+// countdown and marquee overlays; others answer RESULT_NOT_HANDLED. The default of each is
+// off: text drawn exactly as without it.
+// Anti-aliased glyphs: the record is one int32, 1 for glyphs blended by their 8-bit coverage
+// (pixel pairs take U and V from both pixels' coverage), 0 for the 1-bit glyphs.
+inline constexpr std::uint32_t PARAM_SMOOTH_TEXT = 0x20001010;
+// A drop shadow under the text: the record is a KelvoTextShadow.
+inline constexpr std::uint32_t PARAM_TEXT_SHADOW = 0x20001011;
+// The marquee's smooth motion: the record is one int32, 1 for a position from the frame's
+// timestamp as an exact fraction, moving by single pixels; 0 for whole frames and pixel pairs.
+inline constexpr std::uint32_t PARAM_SMOOTH_MOTION = 0x20001012;
 
 // Result codes. E_POINTER and E_FAIL carry the values of their Windows namesakes.
 inline constexpr std::int32_t RESULT_OK = 0;

@@ -14,6 +14,7 @@
 #include "kelvo/processor.h"
 #include "kelvo/records.h"
 #include "kelvo/surface.h"
+#include "kelvo/text_quality.h"
 #include "kelvo/text_records.h"
 #include "kelvo/time_source.h"
 #include "kelvo/video_mix.h"

@@ -64,9 +64,22 @@ class TextCanvas {
   virtual CanvasStatus Draw(std::int32_t x, std::int32_t y, WideText text) = 0;
   virtual CanvasStatus DrawNarrow(std::int32_t x, std::int32_t y, std::string_view text) = 0;
 
+  // Draws with anti-aliased glyphs, 8-bit coverage a pixel, from the next SelectFont and
+  // PrepareBitmap on (true), or in monochrome as GDI's monochrome bitmaps (false, the
+  // default). False when the canvas has no such mode; it then stays monochrome.
+  virtual bool SetCoverage(bool coverage) { return !coverage; }
+  // Writes the current bitmap as coverage: width bytes a row, height rows, the top row first,
+  // 0 for the background to 255 for a pixel the glyphs cover whole (a monochrome bitmap gives
+  // 0 and 255 alone). size must hold the whole image; kReadFailed otherwise or without a
+  // bitmap.
+  virtual CanvasStatus ReadCoverage(std::uint8_t* /*coverage*/, std::size_t /*size*/) {
+    return CanvasStatus::kReadFailed;
+  }
+
   // GetDIBits: writes the current bitmap as a 1-bit bottom-up image of MaskStride(width)
   // bytes a row, height rows, pixel 8k of a row in bit 7 of byte k. size is the number of
-  // bytes at mask and must hold the whole image; kReadFailed otherwise.
+  // bytes at mask and must hold the whole image; kReadFailed otherwise. A bitmap drawn with
+  // coverage gives 1 where the coverage is 128 or more.
   virtual CanvasStatus ReadMask(std::uint8_t* mask, std::size_t size) = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/device_record.h"
+#include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "core/surface_rectangles.h"
 #include "text/surface_fill.h"
@@ -149,6 +150,21 @@ std::int32_t TextOverlayBase::SetParam(std::uint32_t code, void* record) {
       std::memcpy(&style, record, sizeof style);
       return SetStyle(style);
     }
+    case PARAM_SMOOTH_TEXT: {
+      std::int32_t smooth = 0;
+      std::memcpy(&smooth, record, sizeof smooth);
+      raster_.settings.smooth = smooth != 0;
+      Render();  // a failure shows in the status, as after a style
+      return RESULT_OK;
+    }
+    case PARAM_TEXT_SHADOW: {
+      KelvoTextShadow shadow{};
+      std::memcpy(&shadow, record, sizeof shadow);
+      raster_.settings.shadow = TextShadow{shadow.show != 0, shadow.offsetX, shadow.offsetY,
+                                           shadow.color, shadow.transparency};
+      Render();
+      return RESULT_OK;
+    }
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -187,6 +203,16 @@ std::int32_t TextOverlayBase::GetParam(std::uint32_t code, void* record) {
     case PARAM_BOUNDS:
       WriteBounds(record);
       return RESULT_OK;
+    case PARAM_SMOOTH_TEXT:
+      WriteMember(record, 0, std::int32_t{settings.smooth ? 1 : 0});
+      return RESULT_OK;
+    case PARAM_TEXT_SHADOW: {
+      const TextShadow& shadow = settings.shadow;
+      const KelvoTextShadow written{shadow.shown ? 1 : 0, shadow.offset_x, shadow.offset_y,
+                                    shadow.color, shadow.transparency};
+      std::memcpy(record, &written, sizeof written);
+      return RESULT_OK;
+    }
     case PARAM_STYLE: {
       TextStyle style{};
       style.show = common_.display_time.shown();

@@ -1,6 +1,8 @@
 #include "text/text_raster.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "text/surface_fill.h"
@@ -88,13 +90,43 @@ void TextRaster::PlaceMask(MaskGeometry* geometry) {
 void TextRaster::UpdateColorCache() {
   color_cache_ =
       text::UpdateColorCache(settings.text_color, settings.background_color, settings.transparency);
+  text_colors_ = CoverageColorsOf(color_cache_);
+  shadow_colors_ = text_colors_;
+  const Yuv shadow = ColorToYuv(settings.shadow.color);
+  const std::uint8_t shadow_word[4] = {shadow.y, shadow.u, shadow.y, shadow.v};
+  std::copy(std::begin(shadow_word), std::end(shadow_word), std::begin(shadow_colors_.color));
+  if (shadow_coverage_) {
+    // The text then goes over the box and shadow already drawn.
+    text_colors_.weight = 256;
+    std::fill(std::begin(text_colors_.box), std::end(text_colors_.box), std::uint8_t{0});
+  }
+}
+
+CoverageMask TextRaster::coverage() const {
+  if (!coverage_) {
+    return {};
+  }
+  return CoverageMask{coverage_.get(), mask_width_, mask_height_, mask_width_};
+}
+
+void TextRaster::BlendDrawable(std::uint8_t* destination, std::ptrdiff_t stride,
+                               const text::BlendArea& area) const {
+  if (!coverage_) {
+    BlendMaskWith(BestTextBlendRowKernel(), destination, stride, mask(), area, color_cache_);
+    return;
+  }
+  if (shadow_coverage_) {
+    const CoverageMask shadow{shadow_coverage_.get(), mask_width_, mask_height_, mask_width_};
+    BlendCoverageWith(coverage_kernel_, destination, stride, shadow, area, shadow_colors_);
+  }
+  BlendCoverageWith(coverage_kernel_, destination, stride, coverage(), area, text_colors_);
 }
 
 void TextRaster::BlendMask(std::uint8_t* destination, std::ptrdiff_t stride) const {
   const TextMask held = mask();
   const BlendArea area =
       DrawableArea(placement_, held, settings.frame_width, settings.frame_height);
-  BlendMaskWith(BestTextBlendRowKernel(), destination, stride, held, area, color_cache_);
+  BlendDrawable(destination, stride, area);
 }
 
 void TextRaster::BlendMaskIntoFrame(std::uint8_t* frame, std::ptrdiff_t stride) const {
@@ -106,7 +138,7 @@ void TextRaster::BlendMaskIntoFrame(std::uint8_t* frame, std::ptrdiff_t stride) 
   }
   std::uint8_t* destination =
       frame + placement_.target_y * stride + static_cast<std::ptrdiff_t>(placement_.target_x) * 2;
-  BlendMaskWith(BestTextBlendRowKernel(), destination, stride, held, area, color_cache_);
+  BlendDrawable(destination, stride, area);
 }
 
 void TextRaster::ReleaseBitmap() {
@@ -115,7 +147,46 @@ void TextRaster::ReleaseBitmap() {
   }
 }
 
+void TextRaster::ReleaseCoverage() {
+  coverage_.reset();
+  shadow_coverage_.reset();
+}
+
+void TextRaster::ReadCoverage() {
+  ReleaseCoverage();
+  if (!settings.smooth && !settings.shadow.shown) {
+    return;
+  }
+  const std::size_t size =
+      static_cast<std::size_t>(mask_width_) * static_cast<std::size_t>(mask_height_);
+  coverage_.reset(new (std::nothrow) std::uint8_t[size]);
+  if (settings.shadow.shown) {
+    shadow_coverage_.reset(new (std::nothrow) std::uint8_t[size]);
+  }
+  if (!coverage_ || (settings.shadow.shown && !shadow_coverage_)) {
+    ReleaseCoverage();
+    return;
+  }
+  if (!settings.smooth ||
+      canvas_->ReadCoverage(coverage_.get(), size) != platform::CanvasStatus::kOk) {
+    // The mask's pixels, fully covered or not at all.
+    for (std::int32_t row = 0; row < mask_height_; ++row) {
+      const std::uint8_t* bits =
+          mask_.get() + static_cast<std::size_t>(mask_height_ - 1 - row) * mask_stride_;
+      std::uint8_t* out = coverage_.get() + static_cast<std::size_t>(row) * mask_width_;
+      for (std::int32_t column = 0; column < mask_width_; ++column) {
+        out[column] = ((bits[column / 8] >> (7 - column % 8)) & 1) != 0 ? 255 : 0;
+      }
+    }
+  }
+  if (shadow_coverage_) {
+    CastShadow(coverage_.get(), mask_width_, mask_height_, settings.shadow, shadow_coverage_.get());
+  }
+  coverage_kernel_ = BestCoverageBlendRowKernel();
+}
+
 void TextRaster::ReleaseMask() {
+  ReleaseCoverage();
   mask_.reset();
   mask_size_ = 0;
   mask_width_ = 0;
@@ -170,6 +241,9 @@ RenderStatus TextRaster::RenderTextMask(const TextLines& lines) {
       return RenderStatus::kNoContext;
     }
   }
+  // Chosen before the font: a canvas may measure and draw anti-aliased glyphs with a font of
+  // its own.
+  canvas_->SetCoverage(settings.smooth);
   // Without a font (none made yet) the selection fails and the context's default is used.
   canvas_->SelectFont(FontInUse());
 
@@ -201,6 +275,7 @@ RenderStatus TextRaster::RenderTextMask(const TextLines& lines) {
       read != platform::CanvasStatus::kOk) {
     return Fail(platform::CanvasStatus::kReadFailed);
   }
+  ReadCoverage();
   FinishRendering();
   UpdateColorCache();
   if (options_.fill_surface && surface_device_ != nullptr) {

@@ -15,11 +15,13 @@
 #include "platform/font.h"
 #include "platform/surface.h"
 #include "platform/text_canvas.h"
+#include "text/coverage_blend.h"
 #include "text/font_sizes.h"
 #include "text/mask_placement.h"
 #include "text/text_blend.h"
 #include "text/text_color.h"
 #include "text/text_lines.h"
+#include "text/text_shadow.h"
 
 namespace kelvo::text {
 
@@ -52,6 +54,10 @@ struct RasterSettings {
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::int32_t anchor = ANCHOR_LEFT;
+  // Anti-aliased glyphs, blended by their coverage (false: the 1-bit mask alone).
+  bool smooth = false;
+  // A drop shadow under the text, in a COLORREF; drawn by coverage.
+  TextShadow shadow;
 };
 
 class TextRaster {
@@ -124,12 +130,20 @@ class TextRaster {
   [[nodiscard]] bool has_mask() const { return mask_ != nullptr; }
   [[nodiscard]] TextMask mask() const;
   [[nodiscard]] const ColorCache& color_cache() const { return color_cache_; }
+  // The coverage blended instead of the mask (smooth text or a shadow), or no values.
+  [[nodiscard]] CoverageMask coverage() const;
 
  private:
   RenderStatus Fail(platform::CanvasStatus status);
   void FinishRendering();
   bool ReallocateMask(const MaskGeometry& geometry);
   void ReleaseMask();
+  // After a successful read of the mask: the coverage (and the shadow's) the settings ask
+  // for, read from the canvas or, where it has none, widened from the mask. Without memory
+  // for them the mask alone is blended.
+  void ReadCoverage();
+  void ReleaseCoverage();
+  void BlendDrawable(std::uint8_t* destination, std::ptrdiff_t stride, const BlendArea& area) const;
 
   RasterOptions options_;
   platform::TextCanvasFactory* canvas_factory_ = nullptr;
@@ -144,6 +158,12 @@ class TextRaster {
   std::int32_t mask_width_ = 0;
   std::int32_t mask_height_ = 0;
   std::int32_t mask_stride_ = 0;
+  std::unique_ptr<std::uint8_t[]> coverage_;
+  std::unique_ptr<std::uint8_t[]> shadow_coverage_;
+  CoverageBlendRowKernel coverage_kernel_ = &CoverageBlendRowScalar;
+  // The text over the box; with a shadow, the shadow over the box and the text over that.
+  CoverageColors text_colors_;
+  CoverageColors shadow_colors_;
   Placement placement_;
   ColorCache color_cache_;
   KelvoHdDevice* surface_device_ = nullptr;

@@ -130,7 +130,8 @@ TEST(FontFaces, GreyGlyphsCoverWhatMonochromeGlyphsSetWithSoftEdges) {
         }
       }
       // The same ink within a quarter, and an edge of intermediate values.
-      EXPECT_NEAR(static_cast<double>(set), coverage / 255.0, set / 4.0 + 4);
+      const auto ink = static_cast<double>(set);
+      EXPECT_NEAR(ink, static_cast<double>(coverage) / 255.0, ink / 4.0 + 4);
       EXPECT_GT(partial, 8);
       EXPECT_NEAR(mono.left, grey.left, 1);
       EXPECT_NEAR(mono.top, grey.top, 1);

@@ -1,5 +1,6 @@
 // The text canvas on Linux: a 1-bit bitmap in memory, text shaped by HarfBuzz and drawn
-// with FreeType's monochrome renderer, as a monochrome GDI memory context draws it.
+// with FreeType's monochrome renderer, as a monochrome GDI memory context draws it; or, with
+// coverage, a byte a pixel drawn with FreeType's grey renderer.
 #include "platform/text_canvas.h"
 
 #include <algorithm>
@@ -51,16 +52,22 @@ class PosixTextCanvas final : public TextCanvas {
     }
   }
 
+  bool SetCoverage(bool coverage) override {
+    coverage_ = coverage;
+    return true;
+  }
+
   CanvasStatus PrepareBitmap(std::int32_t width, std::int32_t height) override {
     if (width <= 0 || height <= 0 || width > std::numeric_limits<std::int32_t>::max() - 31) {
       return CanvasStatus::kNoBitmap;
     }
-    const std::int32_t stride = MaskStride(width);
+    // A byte a pixel with coverage, else whole 32-bit words of bits a row.
+    const std::int32_t stride = coverage_ ? width : MaskStride(width);
     const std::int64_t bytes = static_cast<std::int64_t>(stride) * height;
     if (bytes > std::numeric_limits<std::int32_t>::max()) {
       return CanvasStatus::kNoBitmap;
     }
-    if (!bits_ || width != width_ || height != height_) {
+    if (!bits_ || width != width_ || height != height_ || coverage_ != grey_) {
       bits_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
       if (!bits_) {
         width_ = height_ = stride_ = 0;
@@ -69,6 +76,7 @@ class PosixTextCanvas final : public TextCanvas {
       width_ = width;
       height_ = height;
       stride_ = stride;
+      grey_ = coverage_;
     }
     std::memset(bits_.get(), 0, static_cast<std::size_t>(bytes));
     return CanvasStatus::kOk;
@@ -76,6 +84,7 @@ class PosixTextCanvas final : public TextCanvas {
 
   void ReleaseBitmap() override {
     bits_.reset();
+    grey_ = false;
     width_ = height_ = stride_ = 0;
   }
 
@@ -96,14 +105,46 @@ class PosixTextCanvas final : public TextCanvas {
     if (!bits_ || mask == nullptr) {
       return CanvasStatus::kReadFailed;
     }
-    const auto row_bytes = static_cast<std::size_t>(stride_);
+    const auto row_bytes = static_cast<std::size_t>(MaskStride(width_));
     if (size < row_bytes * static_cast<std::size_t>(height_)) {
       return CanvasStatus::kReadFailed;
     }
     // The bitmap is held top-down; the mask is bottom-up.
     for (std::int32_t row = 0; row < height_; ++row) {
-      std::memcpy(mask + static_cast<std::size_t>(height_ - 1 - row) * row_bytes,
-                  bits_.get() + static_cast<std::size_t>(row) * row_bytes, row_bytes);
+      std::uint8_t* out = mask + static_cast<std::size_t>(height_ - 1 - row) * row_bytes;
+      const std::uint8_t* in = bits_.get() + static_cast<std::size_t>(row) * stride_;
+      if (!grey_) {
+        std::memcpy(out, in, row_bytes);
+        continue;
+      }
+      std::memset(out, 0, row_bytes);
+      for (std::int32_t column = 0; column < width_; ++column) {
+        if (in[column] >= 128) {
+          out[column / 8] |= static_cast<std::uint8_t>(0x80u >> (column % 8));
+        }
+      }
+    }
+    return CanvasStatus::kOk;
+  }
+
+  CanvasStatus ReadCoverage(std::uint8_t* coverage, std::size_t size) override {
+    if (!bits_ || coverage == nullptr) {
+      return CanvasStatus::kReadFailed;
+    }
+    const auto row_bytes = static_cast<std::size_t>(width_);
+    if (size < row_bytes * static_cast<std::size_t>(height_)) {
+      return CanvasStatus::kReadFailed;
+    }
+    for (std::int32_t row = 0; row < height_; ++row) {
+      std::uint8_t* out = coverage + static_cast<std::size_t>(row) * row_bytes;
+      const std::uint8_t* in = bits_.get() + static_cast<std::size_t>(row) * stride_;
+      if (grey_) {
+        std::memcpy(out, in, row_bytes);
+        continue;
+      }
+      for (std::int32_t column = 0; column < width_; ++column) {
+        out[column] = ((in[column / 8] >> (7 - column % 8)) & 1) != 0 ? 255 : 0;
+      }
     }
     return CanvasStatus::kOk;
   }
@@ -152,7 +193,7 @@ class PosixTextCanvas final : public TextCanvas {
     const std::int64_t baseline = static_cast<std::int64_t>(y) + faces->ascent();
     for (const ShapedGlyph& glyph : shaped_.glyphs) {
       GlyphImage image;
-      if (!faces->Render(glyph, GlyphMode::kMonochrome, &image)) {
+      if (!faces->Render(glyph, Mode(), &image)) {
         continue;  // a glyph without an outline draws nothing, as a blank does
       }
       const std::int64_t left = static_cast<std::int64_t>(x) + glyph.x + image.left;
@@ -177,7 +218,7 @@ class PosixTextCanvas final : public TextCanvas {
     FillTurned(turn, 0, 0, advance, faces.ascent() + faces.descent(), false);
     for (const ShapedGlyph& glyph : shaped_.glyphs) {
       GlyphImage image;
-      if (!faces.Render(glyph, GlyphMode::kMonochrome, &image)) {
+      if (!faces.Render(glyph, Mode(), &image)) {
         continue;
       }
       const double u = glyph.x;
@@ -234,12 +275,21 @@ class PosixTextCanvas final : public TextCanvas {
     }
   }
 
+  [[nodiscard]] GlyphMode Mode() const { return grey_ ? GlyphMode::kGrey : GlyphMode::kMonochrome; }
+
   void FillRectangle(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                      bool set) {
     left = std::max<std::int64_t>(left, 0);
     top = std::max<std::int64_t>(top, 0);
     right = std::min<std::int64_t>(right, width_);
     bottom = std::min<std::int64_t>(bottom, height_);
+    if (grey_) {
+      for (std::int64_t row = top; row < bottom && left < right; ++row) {
+        std::memset(&bits_[static_cast<std::size_t>(row * stride_ + left)], set ? 0xFF : 0,
+                    static_cast<std::size_t>(right - left));
+      }
+      return;
+    }
     for (std::int64_t row = top; row < bottom; ++row) {
       std::int64_t column = left;
       for (; column < right && column % 8 != 0; ++column) {
@@ -258,6 +308,10 @@ class PosixTextCanvas final : public TextCanvas {
   }
 
   void SetPixel(std::int64_t row, std::int64_t column, bool set) {
+    if (grey_) {
+      bits_[static_cast<std::size_t>(row * stride_ + column)] = set ? 0xFF : 0;
+      return;
+    }
     std::uint8_t& byte = bits_[static_cast<std::size_t>(row * stride_ + column / 8)];
     const auto bit = static_cast<std::uint8_t>(0x80u >> (column % 8));
     byte = set ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
@@ -270,6 +324,17 @@ class PosixTextCanvas final : public TextCanvas {
         continue;
       }
       const std::uint8_t* line = image.bits + static_cast<std::ptrdiff_t>(row) * image.pitch;
+      if (grey_) {
+        // Overlapping glyphs keep the larger coverage of the two.
+        for (std::int32_t column = 0; column < image.width; ++column) {
+          const std::int64_t x = left + column;
+          if (x >= 0 && x < width_) {
+            std::uint8_t& value = bits_[static_cast<std::size_t>(y * stride_ + x)];
+            value = std::max(value, line[column]);
+          }
+        }
+        continue;
+      }
       for (std::int32_t column = 0; column < image.width; ++column) {
         const std::int64_t x = left + column;
         if (x >= 0 && x < width_ && ((line[column / 8] >> (7 - column % 8)) & 1) != 0) {
@@ -286,6 +351,8 @@ class PosixTextCanvas final : public TextCanvas {
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::int32_t stride_ = 0;
+  bool coverage_ = false;  // asked for: the next bitmap holds coverage
+  bool grey_ = false;      // the bitmap held is a byte a pixel of coverage
   ShapedText shaped_;
 };
 
