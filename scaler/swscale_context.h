@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "scale_sizes.h"
+
 extern "C" {
 #include <libavutil/pixfmt.h>
 }
@@ -14,20 +16,9 @@ struct SwsContext;
 
 namespace kelvo::scaler {
 
-// Source and output sizes of one scaling.
-struct ScaleSizes {
-  std::int32_t source_width = 0;
-  std::int32_t source_height = 0;
-  std::int32_t output_width = 0;
-  std::int32_t output_height = 0;
-
-  friend bool operator==(const ScaleSizes&, const ScaleSizes&) = default;
-};
-
 class SwscaleContext {
  public:
-  // The filter used for frames and planes: bicubic with accurate rounding, chosen by
-  // measurement (bench/scaler_bench.cc).
+  // The filter of SCALE_FILTER_BEST: bicubic with accurate rounding.
   static int Flags();
 
   // Makes the context scale between the given sizes in format; keeps the present one when

@@ -17,6 +17,26 @@ bool ValidSize(std::int32_t width, std::int32_t height) {
 // YUY2 carries whole pairs of pixels.
 bool ValidFrameWidth(std::int32_t width) { return (width & 1) == 0; }
 
+bool ValidFilter(std::int32_t filter) {
+  return filter == SCALE_FILTER_FAST || filter == SCALE_FILTER_BALANCED ||
+         filter == SCALE_FILTER_BEST;
+}
+
+// Fast interpolates both ways; balanced averages areas where an axis shrinks and interpolates
+// where it grows or keeps its size.
+AxisFilter ChooseAxisFilter(std::int32_t filter, std::int32_t source, std::int32_t output) {
+  return filter != SCALE_FILTER_FAST && source >= output ? AxisFilter::kArea
+                                                         : AxisFilter::kBilinear;
+}
+
+// Bicubic reductions reach as far as 32 to 1 (libswscale's limit); beyond, the area filter
+// is the better one anyway.
+bool BicubicReaches(const ScaleSizes& sizes) {
+  constexpr std::int64_t kLargestReduction = 32;
+  return sizes.source_width <= kLargestReduction * sizes.output_width &&
+         sizes.source_height <= kLargestReduction * sizes.output_height;
+}
+
 }  // namespace
 
 void CKelvoVideoScaler::SetFrameSize(std::int32_t width, std::int32_t height) {
@@ -31,6 +51,16 @@ void CKelvoVideoScaler::SetFrameSize(std::int32_t width, std::int32_t height) {
 std::int32_t CKelvoVideoScaler::SetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
+  }
+  if (code == PARAM_SCALE_FILTER) {
+    std::int32_t filter = 0;
+    std::memcpy(&filter, record, sizeof filter);
+    if (!ValidFilter(filter)) {
+      return RESULT_BAD_ARGUMENT;
+    }
+    const std::scoped_lock guard(mutex_);
+    filter_ = filter;
+    return RESULT_OK;
   }
   if (code != SCALER_PARAM_OUTPUT_SIZE) {
     return RESULT_NOT_HANDLED;
@@ -49,6 +79,11 @@ std::int32_t CKelvoVideoScaler::SetParam(std::uint32_t code, void* record) {
 std::int32_t CKelvoVideoScaler::GetParam(std::uint32_t code, void* record) {
   if (record == nullptr) {
     return RESULT_E_POINTER;
+  }
+  if (code == PARAM_SCALE_FILTER) {
+    const std::scoped_lock guard(mutex_);
+    std::memcpy(record, &filter_, sizeof filter_);
+    return RESULT_OK;
   }
   if (code != SCALER_PARAM_SCALE_PLANE) {
     return RESULT_NOT_HANDLED;
@@ -72,13 +107,8 @@ std::int32_t CKelvoVideoScaler::ScalePlane(const void* record) {
   if (request.sourcePitch < sizes_.source_width || request.destinationPitch < sizes_.output_width) {
     return RESULT_BAD_ARGUMENT;
   }
-  if (!plane_context_.Prepare(sizes_, AV_PIX_FMT_GRAY8)) {
-    return RESULT_OUT_OF_MEMORY;
-  }
-  return plane_context_.Scale(request.source, request.sourcePitch, request.destination,
-                              request.destinationPitch)
-             ? RESULT_OK
-             : RESULT_E_FAIL;
+  return ScalePicture(PixelLayout::kPlane, request.source, request.sourcePitch, request.destination,
+                      request.destinationPitch);
 }
 
 std::int32_t CKelvoVideoScaler::Process(void* data, void* data2, std::int32_t stride,
@@ -95,13 +125,30 @@ std::int32_t CKelvoVideoScaler::Process(void* data, void* data2, std::int32_t st
   if (stride < 2 * sizes_.source_width || extra < 2 * sizes_.output_width) {
     return RESULT_BAD_ARGUMENT;
   }
-  if (!frame_context_.Prepare(sizes_, AV_PIX_FMT_YUYV422)) {
+  return ScalePicture(PixelLayout::kYuy2, static_cast<const std::uint8_t*>(data), stride,
+                      static_cast<std::uint8_t*>(data2), extra);
+}
+
+std::int32_t CKelvoVideoScaler::ScalePicture(PixelLayout layout, const std::uint8_t* source,
+                                             std::int32_t stride, std::uint8_t* destination,
+                                             std::int32_t destination_stride) {
+  const bool frame = layout == PixelLayout::kYuy2;
+  if (filter_ == SCALE_FILTER_BEST && BicubicReaches(sizes_)) {
+    // Sizes libswscale does not take (such as a single pixel grown) go to the resampler.
+    SwscaleContext& context = frame ? frame_context_ : plane_context_;
+    if (context.Prepare(sizes_, frame ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_GRAY8)) {
+      return context.Scale(source, stride, destination, destination_stride) ? RESULT_OK
+                                                                            : RESULT_E_FAIL;
+    }
+  }
+  ResampleScaler& resampler = frame ? frame_resampler_ : plane_resampler_;
+  if (!resampler.Prepare(sizes_, layout,
+                         ChooseAxisFilter(filter_, sizes_.source_width, sizes_.output_width),
+                         ChooseAxisFilter(filter_, sizes_.source_height, sizes_.output_height))) {
     return RESULT_OUT_OF_MEMORY;
   }
-  return frame_context_.Scale(static_cast<const std::uint8_t*>(data), stride,
-                              static_cast<std::uint8_t*>(data2), extra)
-             ? RESULT_OK
-             : RESULT_E_FAIL;
+  resampler.Scale(source, stride, destination, destination_stride);
+  return RESULT_OK;
 }
 
 }  // namespace kelvo::scaler

@@ -1,6 +1,6 @@
 // The scaling object of the scaling library: YUY2 frames through Process, 8-bit planes
 // through the plane request, between the source size of SetFrameSize and the output size of
-// SCALER_PARAM_OUTPUT_SIZE.
+// SCALER_PARAM_OUTPUT_SIZE, with the filter of PARAM_SCALE_FILTER (balanced until set).
 #ifndef KELVO_SCALER_VIDEO_SCALER_H_
 #define KELVO_SCALER_VIDEO_SCALER_H_
 
@@ -8,6 +8,8 @@
 #include <mutex>
 
 #include "core/processor_impl.h"
+#include "kelvo/codes.h"
+#include "resample_scaler.h"
 #include "swscale_context.h"
 
 namespace kelvo::scaler {
@@ -27,11 +29,17 @@ class CKelvoVideoScaler final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
 
  private:
   std::int32_t ScalePlane(const void* record);
+  // Scales one picture of the layout with the present filter; a result code.
+  std::int32_t ScalePicture(PixelLayout layout, const std::uint8_t* source, std::int32_t stride,
+                            std::uint8_t* destination, std::int32_t destination_stride);
 
   std::mutex mutex_;
   ScaleSizes sizes_;  // 0 x 0 source or output: nothing set, or refused
+  std::int32_t filter_ = SCALE_FILTER_BALANCED;
   SwscaleContext frame_context_;
   SwscaleContext plane_context_;
+  ResampleScaler frame_resampler_;
+  ResampleScaler plane_resampler_;
 };
 
 }  // namespace kelvo::scaler

@@ -48,6 +48,18 @@ inline constexpr std::uint32_t PARAM_TEXT_SHADOW = 0x20001011;
 // The marquee's smooth motion: the record is one int32, 1 for a position from the frame's
 // timestamp as an exact fraction, moving by single pixels; 0 for whole frames and pixel pairs.
 inline constexpr std::uint32_t PARAM_SMOOTH_MOTION = 0x20001012;
+// Kelvo's own extension: the filter that scales video, a record of one int32 SCALE_FILTER_*
+// value. Answered by the scaling object, the single-video overlay and the mixer (which hand it
+// on to the scalers of their streams); RESULT_BAD_ARGUMENT for a value outside the three.
+inline constexpr std::uint32_t PARAM_SCALE_FILTER = 0x20001020;
+// Bilinear both ways: the fewest source reads (reductions sample, and may alias).
+inline constexpr std::int32_t SCALE_FILTER_FAST = 0;
+// The default: an area (box) filter for reductions, every source pixel read once, and
+// bilinear for enlargements, chosen for each axis.
+inline constexpr std::int32_t SCALE_FILTER_BALANCED = 1;
+// Bicubic with accurate rounding (libswscale); reductions beyond 32 to 1 in an axis use the
+// area filter of SCALE_FILTER_BALANCED.
+inline constexpr std::int32_t SCALE_FILTER_BEST = 2;
 
 // Result codes. E_POINTER and E_FAIL carry the values of their Windows namesakes.
 inline constexpr std::int32_t RESULT_OK = 0;

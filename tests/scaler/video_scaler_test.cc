@@ -38,10 +38,16 @@ constexpr Sizes kScalings[] = {
 
 constexpr std::uint8_t kUntouched = 0xA7;
 
-Scaler MakeScaler() {
+constexpr std::int32_t kFilters[] = {SCALE_FILTER_FAST, SCALE_FILTER_BALANCED, SCALE_FILTER_BEST};
+
+// A new scaler, prepared as the video buffer prepares one, with the filter when one is given.
+Scaler MakeScaler(std::int32_t filter = -1) {
   Scaler scaler(KelvoCreateVideoScalingProcessor());
   if (scaler != nullptr) {
     scaler->ReservedA();
+    if (filter >= 0 && scaler->SetParam(PARAM_SCALE_FILTER, &filter) != RESULT_OK) {
+      scaler.reset();
+    }
   }
   return scaler;
 }
@@ -78,8 +84,10 @@ Plane ReferenceFor(const std::vector<std::uint8_t>& picture, int width, int heig
       output_height);
 }
 
+// The best filter, bicubic, stays close to a Lanczos reference at every ratio.
 TEST(VideoScaler, ScalesYuy2FramesCloseToTheReference) {
-  Scaler scaler = MakeScaler();  // one object through every size, as a buffer reconfigures
+  // One object through every size, as a buffer reconfigures.
+  Scaler scaler = MakeScaler(SCALE_FILTER_BEST);
   ASSERT_NE(scaler, nullptr);
   for (const Sizes& s : kScalings) {
     SCOPED_TRACE(testing::Message() << s.source_width << "x" << s.source_height << " -> "
@@ -115,7 +123,7 @@ TEST(VideoScaler, ScalesYuy2FramesCloseToTheReference) {
 }
 
 TEST(VideoScaler, ScalesPlanesCloseToTheReference) {
-  Scaler scaler = MakeScaler();
+  Scaler scaler = MakeScaler(SCALE_FILTER_BEST);
   ASSERT_NE(scaler, nullptr);
   for (const Sizes& s : kScalings) {
     SCOPED_TRACE(testing::Message() << s.source_width << "x" << s.source_height << " -> "
@@ -146,29 +154,39 @@ TEST(VideoScaler, ScalesPlanesCloseToTheReference) {
   }
 }
 
-// Flat pictures keep their exact values: an opaque or transparent mask stays so, and frame
-// colours are not range-converted.
+// Flat pictures keep their exact values with every filter, growing and shrinking: an opaque
+// or transparent mask stays so, and frame colours are not range-converted.
 TEST(VideoScaler, FlatPicturesKeepTheirValues) {
-  Scaler scaler = MakeScaler();
-  ASSERT_NE(scaler, nullptr);
-  scaler->SetFrameSize(720, 576);
-  ASSERT_EQ(SetOutputSize(*scaler, 1280, 720), 0);
-  for (const int level : {0, 1, 77, 254, 255}) {
-    const auto value = static_cast<std::uint8_t>(level);
-    const std::vector<std::uint8_t> plane(720 * 576, value);
-    std::vector<std::uint8_t> output(1280 * 720, static_cast<std::uint8_t>(~value));
-    ASSERT_EQ(RequestPlane(*scaler, plane.data(), 720, output.data(), 1280), 0);
-    EXPECT_EQ(output, std::vector<std::uint8_t>(output.size(), value)) << level;
-  }
-  const std::uint8_t pair[4] = {235, 16, 235, 240};  // Y0 U Y1 V
-  std::vector<std::uint8_t> frame(2 * 720 * 576);
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    frame[i] = pair[i % 4];
-  }
-  std::vector<std::uint8_t> output(2 * 1280 * 720);
-  ASSERT_EQ(scaler->Process(frame.data(), output.data(), 2 * 720, 2 * 1280), 0);
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    ASSERT_EQ(output[i], pair[i % 4]) << i;
+  for (const std::int32_t filter : kFilters) {
+    for (const Sizes& s : {Sizes{720, 576, 1280, 720}, Sizes{1280, 720, 426, 238}}) {
+      SCOPED_TRACE(testing::Message()
+                   << "filter " << filter << " " << s.source_width << " -> " << s.output_width);
+      Scaler scaler = MakeScaler(filter);
+      ASSERT_NE(scaler, nullptr);
+      scaler->SetFrameSize(s.source_width, s.source_height);
+      ASSERT_EQ(SetOutputSize(*scaler, s.output_width, s.output_height), 0);
+      const auto source_pixels = static_cast<std::size_t>(s.source_width) * s.source_height;
+      const auto output_pixels = static_cast<std::size_t>(s.output_width) * s.output_height;
+      for (const int level : {0, 1, 77, 254, 255}) {
+        const auto value = static_cast<std::uint8_t>(level);
+        const std::vector<std::uint8_t> plane(source_pixels, value);
+        std::vector<std::uint8_t> output(output_pixels, static_cast<std::uint8_t>(~value));
+        ASSERT_EQ(
+            RequestPlane(*scaler, plane.data(), s.source_width, output.data(), s.output_width), 0);
+        EXPECT_EQ(output, std::vector<std::uint8_t>(output.size(), value)) << level;
+      }
+      const std::uint8_t pair[4] = {235, 16, 235, 240};  // Y0 U Y1 V
+      std::vector<std::uint8_t> frame(2 * source_pixels);
+      for (std::size_t i = 0; i < frame.size(); ++i) {
+        frame[i] = pair[i % 4];
+      }
+      std::vector<std::uint8_t> output(2 * output_pixels);
+      ASSERT_EQ(
+          scaler->Process(frame.data(), output.data(), 2 * s.source_width, 2 * s.output_width), 0);
+      for (std::size_t i = 0; i < output.size(); ++i) {
+        ASSERT_EQ(output[i], pair[i % 4]) << i;
+      }
+    }
   }
 }
 
@@ -191,7 +209,11 @@ TEST(VideoScaler, EarlierSizesLeaveNoTrace) {
   Scaler used = MakeScaler();
   ASSERT_NE(fresh, nullptr);
   ASSERT_NE(used, nullptr);
-  for (const Sizes& s : {kScalings[0], kScalings[4]}) {
+  // Through every filter and back to the default one.
+  std::int32_t filter = SCALE_FILTER_BEST;
+  for (const Sizes& s : {kScalings[0], kScalings[4], kScalings[1]}) {
+    ASSERT_EQ(used->SetParam(PARAM_SCALE_FILTER, &filter), 0);
+    filter = filter == SCALE_FILTER_BEST ? SCALE_FILTER_FAST : SCALE_FILTER_BALANCED;
     const auto other =
         kelvo_test::MakeYuy2Pattern(s.source_width, s.source_height, 2 * s.source_width);
     std::vector<std::uint8_t> output(2 * static_cast<std::size_t>(s.output_width) *
@@ -205,15 +227,15 @@ TEST(VideoScaler, EarlierSizesLeaveNoTrace) {
   EXPECT_EQ(scale(*used), scale(*fresh));
 }
 
-// The scaler hands libswscale the last source rows from a copy and may write through a copy
-// of its own; the picture is still exactly that of one plain libswscale call (bicubic,
-// accurate rounding) on buffers with room to spare.
+// With the best filter the scaler hands libswscale the last source rows from a copy and may
+// write through a copy of its own; the picture is still exactly that of one plain libswscale
+// call (bicubic, accurate rounding) on buffers with room to spare.
 TEST(VideoScaler, GivesExactlyTheBicubicPictureOfLibswscale) {
   struct Case {
     Sizes sizes;
     int extra_stride;  // bytes past each destination row
   };
-  Scaler scaler = MakeScaler();
+  Scaler scaler = MakeScaler(SCALE_FILTER_BEST);
   ASSERT_NE(scaler, nullptr);
   for (const Case& c :
        {Case{kScalings[2], 0}, Case{kScalings[3], 0}, Case{kScalings[3], 8}, Case{kScalings[4], 0},
@@ -265,34 +287,37 @@ TEST(VideoScaler, GivesExactlyTheBicubicPictureOfLibswscale) {
 // Frames and planes that end exactly where their sizes say: nothing is read or written past
 // them (the page after each buffer faults).
 TEST(VideoScaler, StaysInsideBuffersThatEndAtTheirSize) {
-  Scaler scaler = MakeScaler();
-  ASSERT_NE(scaler, nullptr);
-  for (const Sizes& s : kScalings) {
-    SCOPED_TRACE(testing::Message() << s.source_width << "x" << s.source_height << " -> "
-                                    << s.output_width << "x" << s.output_height);
-    scaler->SetFrameSize(s.source_width, s.source_height);
-    ASSERT_EQ(SetOutputSize(*scaler, s.output_width, s.output_height), 0);
-    const auto pattern =
-        kelvo_test::MakeYuy2Pattern(s.source_width, s.source_height, 2 * s.source_width);
-    kelvo_test::GuardedBuffer source(pattern.size());
-    kelvo_test::GuardedBuffer output(2 * static_cast<std::size_t>(s.output_width) *
-                                     s.output_height);
-    ASSERT_NE(source.data(), nullptr);
-    ASSERT_NE(output.data(), nullptr);
-    std::memcpy(source.data(), pattern.data(), pattern.size());
-    EXPECT_EQ(scaler->Process(source.data(), output.data(), 2 * s.source_width, 2 * s.output_width),
-              0);
+  for (const std::int32_t filter : kFilters) {
+    Scaler scaler = MakeScaler(filter);
+    ASSERT_NE(scaler, nullptr);
+    for (const Sizes& s : kScalings) {
+      SCOPED_TRACE(testing::Message()
+                   << "filter " << filter << " " << s.source_width << "x" << s.source_height
+                   << " -> " << s.output_width << "x" << s.output_height);
+      scaler->SetFrameSize(s.source_width, s.source_height);
+      ASSERT_EQ(SetOutputSize(*scaler, s.output_width, s.output_height), 0);
+      const auto pattern =
+          kelvo_test::MakeYuy2Pattern(s.source_width, s.source_height, 2 * s.source_width);
+      kelvo_test::GuardedBuffer source(pattern.size());
+      kelvo_test::GuardedBuffer output(2 * static_cast<std::size_t>(s.output_width) *
+                                       s.output_height);
+      ASSERT_NE(source.data(), nullptr);
+      ASSERT_NE(output.data(), nullptr);
+      std::memcpy(source.data(), pattern.data(), pattern.size());
+      EXPECT_EQ(
+          scaler->Process(source.data(), output.data(), 2 * s.source_width, 2 * s.output_width), 0);
 
-    const std::size_t plane_bytes = static_cast<std::size_t>(s.source_width) * s.source_height;
-    kelvo_test::GuardedBuffer plane(plane_bytes);
-    kelvo_test::GuardedBuffer plane_output(static_cast<std::size_t>(s.output_width) *
-                                           s.output_height);
-    ASSERT_NE(plane.data(), nullptr);
-    ASSERT_NE(plane_output.data(), nullptr);
-    std::memcpy(plane.data(), pattern.data(), plane_bytes);
-    EXPECT_EQ(
-        RequestPlane(*scaler, plane.data(), s.source_width, plane_output.data(), s.output_width),
-        0);
+      const std::size_t plane_bytes = static_cast<std::size_t>(s.source_width) * s.source_height;
+      kelvo_test::GuardedBuffer plane(plane_bytes);
+      kelvo_test::GuardedBuffer plane_output(static_cast<std::size_t>(s.output_width) *
+                                             s.output_height);
+      ASSERT_NE(plane.data(), nullptr);
+      ASSERT_NE(plane_output.data(), nullptr);
+      std::memcpy(plane.data(), pattern.data(), plane_bytes);
+      EXPECT_EQ(
+          RequestPlane(*scaler, plane.data(), s.source_width, plane_output.data(), s.output_width),
+          0);
+    }
   }
 }
 
@@ -478,36 +503,6 @@ TEST(VideoScaler, EachCallOfTheFactoryGivesANewObject) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first.get(), second.get());
-}
-
-}  // namespace
-
-namespace {
-
-// libswscale's sliced scaling fails for reductions far beyond 32 to 1; they are refused rather
-// than run, and a reduction of exactly 32 still scales.
-TEST(VideoScaler, ReductionsBeyondThirtyTwoToOneAreRefused) {
-  struct Case {
-    std::int32_t source_width, source_height, output_width, output_height;
-    bool scales;
-  };
-  for (const Case& c : {Case{640, 3600, 80, 80, false}, Case{3520, 80, 80, 80, false},
-                        Case{2560, 80, 80, 80, true}, Case{80, 2560, 80, 80, true}}) {
-    SCOPED_TRACE(testing::Message() << c.source_width << "x" << c.source_height);
-    Scaler scaler = MakeScaler();
-    ASSERT_NE(scaler, nullptr);
-    ASSERT_EQ(SetOutputSize(*scaler, c.output_width, c.output_height), 0);
-    scaler->SetFrameSize(c.source_width, c.source_height);
-    const auto frame =
-        kelvo_test::MakeYuy2Pattern(c.source_width, c.source_height, 2 * c.source_width);
-    std::vector<std::uint8_t> output(static_cast<std::size_t>(2 * c.output_width * c.output_height),
-                                     kUntouched);
-    const std::int32_t result =
-        scaler->Process(const_cast<std::uint8_t*>(frame.data()), output.data(), 2 * c.source_width,
-                        2 * c.output_width);
-    EXPECT_EQ(result == 0, c.scales) << result;
-    EXPECT_EQ(output != std::vector<std::uint8_t>(output.size(), kUntouched), c.scales);
-  }
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// The resampler's SIMD row routines against their scalar twins, byte for byte, and whole
+// pictures resampled with either set.
+#include "resample_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "resample_scaler.h"
+#include "support/random_bytes.h"
+
+namespace kelvo::scaler {
+namespace {
+
+using kelvo::testing::RandomBytes;
+using kelvo::testing::RandomInt;
+
+// Sums of a row under test, with guard sums after the count that no routine may change.
+constexpr int kGuardSums = 9;
+
+std::vector<std::uint32_t> RandomSums(std::mt19937& random, int count) {
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(count) + kGuardSums);
+  for (auto& sum : sums) {
+    sum = static_cast<std::uint32_t>(RandomInt(random, 0, 1 << 30));
+  }
+  return sums;
+}
+
+TEST(ResampleRows, SimdRoutinesMatchTheirScalarTwins) {
+  const RowKernels scalar = ScalarRowKernels();
+  const RowKernels best = BestRowKernels();
+  std::mt19937 random(15);
+  for (int iteration = 0; iteration < 2000; ++iteration) {
+    const int count = RandomInt(random, 0, 100);
+    // Rows start at any byte, sums at any 32-bit word.
+    const int offset = RandomInt(random, 0, 15);
+    const std::vector<std::uint8_t> first = RandomBytes(random, offset + count);
+    const std::vector<std::uint8_t> second = RandomBytes(random, offset + count);
+    const std::uint8_t* a = first.data() + offset;
+    const std::uint8_t* b = second.data() + offset;
+    const int weight = iteration % 3 == 0 ? kLargestRowWeight : RandomInt(random, 1, 300);
+    const int fraction = RandomInt(random, 0, kBlendOne - 1);
+    const int at = RandomInt(random, 0, 3);
+    const std::vector<std::uint32_t> original = RandomSums(random, at + count);
+    SCOPED_TRACE(::testing::Message() << "count " << count << " offset " << offset << " weight "
+                                    << weight << " fraction " << fraction);
+
+    const auto run = [&](const RowKernels& kernels, int routine) {
+      std::vector<std::uint32_t> sums = original;
+      std::uint32_t* out = sums.data() + at;
+      switch (routine) {
+        case 0:
+          kernels.widen(a, out, count);
+          break;
+        case 1:
+          kernels.add(a, out, count);
+          break;
+        case 2:
+          kernels.widen_weighted(a, out, count, weight);
+          break;
+        case 3:
+          kernels.add_weighted(a, out, count, weight);
+          break;
+        default:
+          kernels.blend(a, b, out, count, fraction);
+          break;
+      }
+      return sums;
+    };
+    for (int routine = 0; routine < 5; ++routine) {
+      const std::vector<std::uint32_t> expected = run(scalar, routine);
+      ASSERT_EQ(run(best, routine), expected) << "routine " << routine;
+      // The scalar twin itself: the guards and the words before the row are untouched.
+      for (int i = 0; i < at; ++i) {
+        ASSERT_EQ(expected[i], original[i]);
+      }
+      for (std::size_t i = at + count; i < expected.size(); ++i) {
+        ASSERT_EQ(expected[i], original[i]);
+      }
+    }
+  }
+}
+
+// The scalar twins compute what their names say.
+TEST(ResampleRows, ScalarRoutinesWidenAddAndBlend) {
+  const std::uint8_t first[3] = {0, 200, 255};
+  const std::uint8_t second[3] = {255, 100, 255};
+  std::uint32_t sums[3] = {7, 7, 7};
+  AddRowScalar(first, sums, 3);
+  EXPECT_EQ(std::vector<std::uint32_t>(sums, sums + 3), (std::vector<std::uint32_t>{7, 207, 262}));
+  AddWeightedRowScalar(second, sums, 3, 3);
+  EXPECT_EQ(std::vector<std::uint32_t>(sums, sums + 3),
+            (std::vector<std::uint32_t>{772, 507, 1027}));
+  WidenWeightedRowScalar(first, sums, 3, 2);
+  EXPECT_EQ(std::vector<std::uint32_t>(sums, sums + 3), (std::vector<std::uint32_t>{0, 400, 510}));
+  BlendRowsScalar(first, second, sums, 3, 64);
+  EXPECT_EQ(std::vector<std::uint32_t>(sums, sums + 3),
+            (std::vector<std::uint32_t>{64 * 255, 192 * 200 + 64 * 100, 256 * 255}));
+}
+
+// Whole pictures, odd widths and rows that start anywhere: the same bytes with either set.
+TEST(ResampleRows, PicturesAreTheSameWithEitherSet) {
+  std::mt19937 random(16);
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    const bool yuy2 = iteration % 2 == 0;
+    const int pixel_bytes = yuy2 ? 2 : 1;
+    const auto dimension = [&]() { return RandomInt(random, 1, 90) * (yuy2 ? 2 : 1); };
+    const ScaleSizes sizes{dimension(), RandomInt(random, 1, 90), dimension(),
+                           RandomInt(random, 1, 90)};
+    const auto filter = [&]() {
+      return RandomInt(random, 0, 1) == 0 ? AxisFilter::kArea : AxisFilter::kBilinear;
+    };
+    const AxisFilter across = filter();
+    const AxisFilter down = filter();
+    const int source_pitch = pixel_bytes * sizes.source_width + RandomInt(random, 0, 5);
+    const int pitch = pixel_bytes * sizes.output_width + RandomInt(random, 0, 5);
+    const int offset = RandomInt(random, 0, 15);
+    const std::vector<std::uint8_t> source =
+        RandomBytes(random, offset + static_cast<std::size_t>(source_pitch) * sizes.source_height);
+    const PixelLayout layout = yuy2 ? PixelLayout::kYuy2 : PixelLayout::kPlane;
+    const auto scale = [&](const RowKernels& kernels) {
+      ResampleScaler scaler;
+      std::vector<std::uint8_t> output(static_cast<std::size_t>(pitch) * sizes.output_height + 16);
+      EXPECT_TRUE(scaler.Prepare(sizes, layout, across, down));
+      scaler.Scale(source.data() + offset, source_pitch, output.data() + 1, pitch, kernels);
+      return output;
+    };
+    ASSERT_EQ(scale(BestRowKernels()), scale(ScalarRowKernels()))
+        << sizes.source_width << "x" << sizes.source_height << " -> " << sizes.output_width << "x"
+        << sizes.output_height;
+  }
+}
+
+}  // namespace
+}  // namespace kelvo::scaler
