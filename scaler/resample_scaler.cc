@@ -113,6 +113,14 @@ bool ResampleScaler::BuildTables() {
     AddChannel(columns_, horizontal_, sizes_.source_width, sizes_.output_width, 0, 1);
   }
 
+  // A whole-number reduction across (for YUY2 in luma and chroma alike): boxes of whole
+  // samples, all weights 1.
+  const std::int32_t luma_span = sizes_.source_width / sizes_.output_width;
+  const bool whole = horizontal_ == AxisFilter::kArea &&
+                     sizes_.source_width % sizes_.output_width == 0 &&
+                     (!yuy2 || (sizes_.source_width / 2) % (sizes_.output_width / 2) == 0);
+  whole_span_ = whole ? luma_span : 0;
+
   // Down: the taps of each output row, and the reciprocals for each distinct row total.
   AddChannel(rows_, vertical_, sizes_.source_height, sizes_.output_height, 0, 1);
   row_table_.resize(rows_.taps.size());
@@ -133,11 +141,53 @@ bool ResampleScaler::BuildTables() {
   return true;
 }
 
+namespace {
+
+// Output samples out_step bytes apart, each the sum of span samples kStep apart, from the
+// sums of a row whose boxes all hold span whole samples (the ratio is a whole number).
+template <int kStep>
+void AverageWholeBoxes(const std::uint32_t* sums, std::int32_t span, std::int32_t outputs,
+                       std::int32_t out_step, std::uint64_t reciprocal, std::uint8_t* destination) {
+  for (std::int32_t x = 0; x < outputs; ++x, sums += span * kStep) {
+    std::uint64_t sum = 0;
+    for (std::int32_t k = 0; k < span; ++k) {
+      sum += sums[k * kStep];
+    }
+    destination[x * out_step] =
+        static_cast<std::uint8_t>((sum * reciprocal + kReciprocalHalf) >> kReciprocalBits);
+  }
+}
+
+}  // namespace
+
 void ResampleScaler::ScaleRow(const std::uint32_t* sums, const std::uint64_t* reciprocals,
                               std::uint8_t* destination) const {
   const Tap* taps = columns_.taps.data();
-  const std::uint16_t* weights = columns_.weights.data();
   const std::int32_t count = output_row_bytes_;
+  if (whole_span_ > 0) {
+    // Every output byte has the same total weight, so reciprocals[0] serves them all.
+    if (layout_ == PixelLayout::kPlane) {
+      AverageWholeBoxes<1>(sums, whole_span_, count, 1, reciprocals[0], destination);
+    } else {
+      const std::int32_t pairs = count / 4;
+      AverageWholeBoxes<2>(sums, whole_span_, 2 * pairs, 2, reciprocals[0], destination);
+      AverageWholeBoxes<4>(sums + 1, whole_span_, pairs, 4, reciprocals[0], destination + 1);
+      AverageWholeBoxes<4>(sums + 3, whole_span_, pairs, 4, reciprocals[0], destination + 3);
+    }
+    return;
+  }
+  const std::uint16_t* weights = columns_.weights.data();
+  if (horizontal_ == AxisFilter::kBilinear) {
+    for (std::int32_t j = 0; j < count; ++j) {
+      const Tap& tap = taps[j];
+      const std::uint16_t* weight = weights + tap.weight_index;
+      const std::uint64_t sum = std::uint64_t{sums[tap.first]} * weight[0] +
+                                std::uint64_t{sums[tap.first + tap.step]} * weight[1];
+      destination[j] =
+          static_cast<std::uint8_t>((sum * reciprocals[j] + kReciprocalHalf) >> kReciprocalBits);
+    }
+    return;
+  }
   for (std::int32_t j = 0; j < count; ++j) {
     const Tap& tap = taps[j];
     const std::uint32_t* sample = sums + tap.first;
@@ -192,6 +242,7 @@ void ResampleScaler::Reset() {
   sizes_ = ScaleSizes{};
   source_row_bytes_ = 0;
   output_row_bytes_ = 0;
+  whole_span_ = 0;
   columns_ = Line{};
   rows_ = Line{};
   row_totals_.clear();

@@ -59,8 +59,9 @@ class ResampleScaler {
   bool prepared_ = false;
   std::int32_t source_row_bytes_ = 0;
   std::int32_t output_row_bytes_ = 0;
-  Line columns_;  // one tap per output byte of a row, in the row's order
-  Line rows_;     // one tap per output row
+  std::int32_t whole_span_ = 0;  // samples a box holds across when the ratio is whole, else 0
+  Line columns_;                 // one tap per output byte of a row, in the row's order
+  Line rows_;                    // one tap per output row
   // Reciprocals of the total weight of each output byte, one table per distinct row total.
   std::vector<std::uint32_t> row_totals_;
   std::vector<std::vector<std::uint64_t>> reciprocals_;
