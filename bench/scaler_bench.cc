@@ -1,9 +1,9 @@
-// Benchmarks of the scaling library on the three scalings it was chosen on (1920x1080 to
-// 640x360, 1280x720 to 1920x1080, 720x576 to 352x288): its Process and plane request, as the
-// video buffer calls them, beside libswscale called directly with each of its filters and
-// libyuv with each of its filters. Every method's picture is first compared with a Lanczos-3
-// reference computed in double precision (PSNR per plane); a table afterwards gives each
-// method's time as a ratio to the scaler's, all measured in this same run.
+// Benchmarks of the scaling library on a table of ratios (1:1 to 48:1 reductions, enlargements,
+// odd widths): its Process and plane request with each of its filters (the default, balanced;
+// fast; best), as the video buffer calls them, beside libswscale called directly with each of
+// its filters and libyuv with each of its filters. Every method's picture is first compared
+// with a Lanczos-3 reference computed in double precision (PSNR per plane); a table afterwards
+// gives each method's time as a ratio to the scaler's default, all measured in this same run.
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
@@ -20,6 +20,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "kelvo/codes.h"
 #include "kelvo/scaler.h"
 #include "ratio_format.h"
 #include "recording_reporter.h"
@@ -36,10 +37,19 @@ struct Case {
   int output_height;
 };
 
-constexpr std::array<Case, 3> kCases = {{
+constexpr std::array<Case, 12> kCases = {{
     {"1920x1080_to_640x360", 1920, 1080, 640, 360},
     {"1280x720_to_1920x1080", 1280, 720, 1920, 1080},
     {"720x576_to_352x288", 720, 576, 352, 288},
+    {"640x360_to_640x360", 640, 360, 640, 360},
+    {"1280x720_to_640x360", 1280, 720, 640, 360},
+    {"2560x2560_to_80x80", 2560, 2560, 80, 80},
+    {"2640x2640_to_80x80", 2640, 2640, 80, 80},
+    {"3840x2160_to_80x80", 3840, 2160, 80, 80},
+    {"640x3600_to_80x80", 640, 3600, 80, 80},
+    {"80x80_to_320x320", 80, 80, 320, 320},
+    {"2x1_to_16384x16", 2, 1, 16384, 16},
+    {"1922x1081_to_640x361", 1922, 1081, 640, 361},
 }};
 
 // The pictures of one case: the YUY2 source, its luma as a plane, and the references.
@@ -120,12 +130,16 @@ std::string BenchmarkName(const Method& method, const Case& c) {
 }
 
 // The scaling library, called as the video buffer calls it.
-ScaleCall ScalerCall(const Case& c, const Pictures& pictures, bool plane) {
+ScaleCall ScalerCall(const Case& c, const Pictures& pictures, bool plane, std::int32_t filter) {
   std::shared_ptr<CKelvoBaseVideoProcessor> scaler(KelvoCreateVideoScalingProcessor());
   if (scaler == nullptr) {
     return nullptr;
   }
   scaler->ReservedA();
+  // A scaler without the filter parameter answers 1 and keeps its one filter.
+  if (filter >= 0) {
+    scaler->SetParam(PARAM_SCALE_FILTER, &filter);
+  }
   scaler->SetFrameSize(c.source_width, c.source_height);
   KelvoScalerOutputSize size{c.output_width,
                              c.output_height,
@@ -209,8 +223,16 @@ std::vector<Method> Methods() {
   for (const bool plane : {false, true}) {
     const std::string kind = plane ? "plane/" : "yuy2/";
     methods.push_back({kind + "scaler", plane, [plane](const Case& c, const Pictures& p) {
-                         return ScalerCall(c, p, plane);
+                         return ScalerCall(c, p, plane, -1);
                        }});
+    for (const auto& [name, filter] :
+         {std::pair{"fast", SCALE_FILTER_FAST}, std::pair{"balanced", SCALE_FILTER_BALANCED},
+          std::pair{"best", SCALE_FILTER_BEST}}) {
+      methods.push_back({kind + "scaler_" + name, plane,
+                         [plane, filter = filter](const Case& c, const Pictures& p) {
+                           return ScalerCall(c, p, plane, filter);
+                         }});
+    }
     const std::array<std::pair<const char*, int>, 7> swscale_filters = {{
         {"fast_bilinear", SWS_FAST_BILINEAR},
         {"bilinear", SWS_BILINEAR},
@@ -311,10 +333,12 @@ int main(int argc, char** argv) {
     const Pictures& picture = pictures.back();
     for (const kelvo::bench::Method& method : methods) {
       const std::string name = kelvo::bench::BenchmarkName(method, c);
-      benchmark::RegisterBenchmark(name.c_str(), [name, &c, &picture,
-                                                  &method](benchmark::State& state) {
-        kelvo::bench::RunScaling(state, name, c, picture, method);
-      })->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [name, &c, &picture, &method](benchmark::State& state) {
+                                     kelvo::bench::RunScaling(state, name, c, picture, method);
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->MinTime(0.1);
     }
   }
   kelvo::bench::RecordingReporter reporter;

@@ -4,8 +4,10 @@
 // blend writes); the same cache-cold, cycling through more main frames and streams than the
 // last-level cache holds, as live video arrives; the whole single-video path (intake with
 // scaling from 1920x1080, then the blend) for YUY2 and BGRA, the scaling library alone on the
-// same frames, and FFmpeg's scale and overlay filters. After the runs a table gives the ratios
-// between them, all from times measured in this run.
+// same frames, and FFmpeg's scale and overlay filters; the mixer with the same stream; the
+// video buffer's unscaled intake of a whole BGRA frame; memcpy of the bytes each of those must
+// touch. After the runs a table gives the ratios between them, all from times measured in this
+// run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -36,6 +38,7 @@ extern "C" {
 #include "video/key_mask.h"
 #include "video/single_video_overlay.h"
 #include "video/video_blend.h"
+#include "video/video_buffer.h"
 
 namespace kelvo::bench {
 namespace {
@@ -290,6 +293,74 @@ void SingleVideoPath(benchmark::State& state, Buffers& buffers, std::uint32_t fo
   }
 }
 
+// What a scaled stream must touch at least: the whole source frame read and the stream's rows
+// of the main frame written, as one memcpy of each.
+void MemcpySourceAndDestination(benchmark::State& state, Buffers& buffers) {
+  std::vector<std::uint8_t> copy(buffers.yuy2_source.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), buffers.yuy2_source.data(), copy.size());
+    for (int y = 0; y < kStreamHeight; ++y) {
+      std::memcpy(MainAt(buffers) + y * kMainStride, buffers.scaled.data() + y * kStreamStride,
+                  kStreamStride);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+// The mixer, as a host of the mixing call drives it: one 1920x1080 stream into 640x360.
+void MixerPath(benchmark::State& state, Buffers& buffers) {
+  const MixStreamDesc streams[2] = {
+      {0, kMainWidth, kMainHeight, static_cast<std::int32_t>(kMainStride), 0, 0, 0, 0, 0},
+      {0, kSourceWidth, kSourceHeight, 2 * kSourceWidth, kStreamX, kStreamY,
+       kStreamX + kStreamWidth - 1, kStreamY + kStreamHeight - 1, kTransparency}};
+  void* mixer = nullptr;
+  if (KelvoMixVideoInit(&mixer, streams, 2) != RESULT_OK) {
+    state.SkipWithError("the mixer refused the streams");
+    return;
+  }
+  void* const frames[1] = {buffers.yuy2_source.data()};
+  for (auto _ : state) {
+    KelvoMixVideo(mixer, buffers.main.data(), frames);
+    benchmark::ClobberMemory();
+  }
+  KelvoMixVideoUninit(mixer);
+}
+
+// The video buffer's intake of a whole 1920x1080 BGRA frame at its own size (no scaling):
+// alpha, conversion and the image written.
+void UnscaledBgraIntake(benchmark::State& state, Buffers& buffers) {
+  COverlayVideoBuffer buffer;
+  VideoStreamDesc descriptor{};
+  descriptor.id = 1;
+  descriptor.enable = 1;
+  descriptor.sourceWidth = kSourceWidth;
+  descriptor.sourceHeight = kSourceHeight;
+  descriptor.fourcc = FOURCC_BGRA;
+  descriptor.right = kSourceWidth - 1;
+  descriptor.bottom = kSourceHeight - 1;
+  descriptor.transparency = kTransparency;
+  buffer.SetTargetSize(kMainWidth, kMainHeight);
+  if (buffer.Configure(descriptor) != RESULT_OK) {
+    state.SkipWithError("the buffer refused the stream");
+    return;
+  }
+  VideoFrameRecord frame{1, 0, buffers.bgra_source.data(), 4 * kSourceWidth, FRAME_LENGTH_UNKNOWN,
+                         0, 0};
+  for (auto _ : state) {
+    buffer.PushFrame(frame, FOURCC_BGRA, 0, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The bytes of that BGRA frame, copied once.
+void MemcpyBgraFrame(benchmark::State& state, Buffers& buffers) {
+  std::vector<std::uint8_t> copy(buffers.bgra_source.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), buffers.bgra_source.data(), copy.size());
+    benchmark::ClobberMemory();
+  }
+}
+
 // The scaling library on its own: the same 1920x1080 YUY2 frame to 640x360.
 void ScalerAlone(benchmark::State& state, Buffers& buffers) {
   CKelvoBaseVideoProcessor* scaler = KelvoCreateVideoScalingProcessor();
@@ -420,6 +491,10 @@ std::vector<Named> Benchmarks() {
          SingleVideoPath(s, b, FOURCC_BGRA, b.bgra_stream, kStreamWidth, kStreamHeight);
        }});
   list.push_back({"VideoScalerAlone/yuy2_1920x1080_to_640x360", &ScalerAlone});
+  list.push_back({"VideoMixerPath/yuy2_1920x1080_to_640x360", &MixerPath});
+  list.push_back({"VideoMemcpyBaseline/source_and_destination", &MemcpySourceAndDestination});
+  list.push_back({"VideoBufferIntake/bgra_1920x1080_unscaled", &UnscaledBgraIntake});
+  list.push_back({"VideoMemcpyBaseline/bgra_1920x1080", &MemcpyBgraFrame});
   list.push_back({"VideoFfmpegScaleOverlay/yuy2_1920x1080_to_640x360", &FfmpegScaleOverlay});
   return list;
 }
@@ -492,6 +567,13 @@ void PrintRatioTable(const RecordingReporter& reporter) {
              Ratio(time("VideoFfmpegScaleOverlay/yuy2_1920x1080_to_640x360"), path));
   PrintRatio("BGRA path / YUY2 path",
              Ratio(time("VideoSingleVideoPath/bgra_1920x1080_to_640x360"), path));
+  const auto touched = time("VideoMemcpyBaseline/source_and_destination");
+  PrintRatio("single-video path / memcpy of source and destination", Ratio(path, touched));
+  PrintRatio("mixer, one stream / memcpy of source and destination",
+             Ratio(time("VideoMixerPath/yuy2_1920x1080_to_640x360"), touched));
+  PrintRatio("unscaled BGRA intake 1920x1080 / memcpy of the frame",
+             Ratio(time("VideoBufferIntake/bgra_1920x1080_unscaled"),
+                   time("VideoMemcpyBaseline/bgra_1920x1080")));
   std::printf("blends above %.1f x memcpy: %d of %d measured\n", kBlendToMemcpyGoal, over,
               measured);
 }
