@@ -1,6 +1,7 @@
 #include "platform/posix/font_faces.h"
 
 #include "platform/font.h"
+#include "platform/posix/fontconfig_lock.h"
 
 #include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
@@ -170,6 +171,7 @@ FontFaces::~FontFaces() {
     hb_buffer_destroy(buffer_);
   }
   if (fallback_pattern_ != nullptr) {
+    const FontconfigGuard guard;
     FcPatternDestroy(fallback_pattern_);
   }
   if (library_ != nullptr) {
@@ -235,23 +237,9 @@ void FontFaces::Simulate(Face* face) const {
 }
 
 bool FontFaces::OpenMain(const KelvoLogFont& description) {
-  if (FcInit() == FcFalse) {
-    return false;
-  }
-  fallback_pattern_ = PatternOf(description);
-  if (fallback_pattern_ == nullptr) {
-    return false;
-  }
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, fallback_pattern_, &result);
-  if (match == nullptr) {
-    return false;
-  }
   std::string file;
   int index = 0;
-  const bool found = FileOf(match, &file, &index);
-  FcPatternDestroy(match);
-  if (!found) {
+  if (!MatchMain(description, &file, &index)) {
     return false;
   }
   FT_Face probe = nullptr;
@@ -335,6 +323,25 @@ bool FontFaces::OpenMain(const KelvoLogFont& description) {
   return true;
 }
 
+bool FontFaces::MatchMain(const KelvoLogFont& description, std::string* file, int* index) {
+  const FontconfigGuard guard;
+  if (FcInit() == FcFalse) {
+    return false;
+  }
+  fallback_pattern_ = PatternOf(description);
+  if (fallback_pattern_ == nullptr) {
+    return false;
+  }
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, fallback_pattern_, &result);
+  if (match == nullptr) {
+    return false;
+  }
+  const bool found = FileOf(match, file, index);
+  FcPatternDestroy(match);
+  return found;
+}
+
 std::size_t FontFaces::FaceFor(char32_t code_point) {
   if (FT_Get_Char_Index(faces_[0]->face, code_point) != 0) {
     return 0;
@@ -343,6 +350,7 @@ std::size_t FontFaces::FaceFor(char32_t code_point) {
     return known->second;
   }
   std::size_t chosen = 0;
+  const FontconfigGuard guard;
   FcPattern* pattern = FcPatternDuplicate(fallback_pattern_);
   FcCharSet* characters = FcCharSetCreate();
   if (pattern != nullptr && characters != nullptr &&

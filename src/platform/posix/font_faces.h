@@ -89,6 +89,9 @@ class FontFaces {
   };
   FontFaces();
   bool OpenMain(const KelvoLogFont& description);
+  // Matches the main face's file with fontconfig and keeps the pattern fallbacks are
+  // matched with.
+  bool MatchMain(const KelvoLogFont& description, std::string* file, int* index);
   std::unique_ptr<Face> LoadFace(const std::string& file, int index);
   // Decides the simulations and the outline matrix of a loaded face.
   void Simulate(Face* face) const;
