@@ -219,7 +219,7 @@ void CKelvoOverlayManager::RunSlot(Slot slot, void* data, void* data2, std::int3
 
 void CKelvoOverlayManager::RunFrame(void* data, void* data2, std::int32_t stride,
                                     std::int32_t extra, bool timed, const FrameTiming* timing) {
-  ScopedLock guard(&lock_);
+  ScopedFrameLock guard(&lock_);
   RunSlot(kMixer, data, data2, stride, extra);
   list_.Walk([&](OverlayEntry& entry) {
     if (!entry.processor) {

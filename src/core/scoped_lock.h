@@ -1,4 +1,6 @@
-// Enters a processor's lock for one operation and leaves it at the end of the scope.
+// Enters a processor's lock for one operation and leaves it at the end of the scope:
+// ScopedLock for control calls, ScopedFrameLock for frames (which let waiting control calls
+// go first, see platform::Lock).
 #ifndef KELVO_CORE_SCOPED_LOCK_H_
 #define KELVO_CORE_SCOPED_LOCK_H_
 
@@ -23,6 +25,28 @@ class ScopedLock {
   ScopedLock& operator=(const ScopedLock&) = delete;
   ScopedLock(ScopedLock&&) = delete;
   ScopedLock& operator=(ScopedLock&&) = delete;
+
+ private:
+  platform::Lock* lock_;
+};
+
+class ScopedFrameLock {
+ public:
+  // A null lock makes the guard do nothing.
+  explicit ScopedFrameLock(platform::Lock* lock) : lock_(lock) {
+    if (lock_ != nullptr) {
+      lock_->EnterForFrame();
+    }
+  }
+  ~ScopedFrameLock() {
+    if (lock_ != nullptr) {
+      lock_->Leave();
+    }
+  }
+  ScopedFrameLock(const ScopedFrameLock&) = delete;
+  ScopedFrameLock& operator=(const ScopedFrameLock&) = delete;
+  ScopedFrameLock(ScopedFrameLock&&) = delete;
+  ScopedFrameLock& operator=(ScopedFrameLock&&) = delete;
 
  private:
   platform::Lock* lock_;

@@ -133,7 +133,7 @@ std::int32_t CKelvoOverlayDC::Process(void* data, void* /*data2*/, std::int32_t 
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&common_.lock);
+  ScopedFrameLock guard(&common_.lock);
   if (shown_ == 0 || !layer_.held() || layer_.width() != width_ || layer_.height() != height_ ||
       stride < 2 * static_cast<std::int64_t>(width_)) {
     return RESULT_OK;

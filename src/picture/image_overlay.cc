@@ -222,7 +222,7 @@ std::int32_t CKelvoOverlayImage::Process(void* data, void* /*data2*/, std::int32
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&common_.lock);
+  ScopedFrameLock guard(&common_.lock);
   if (common_.display_time.shown() == 0 || placement_.placed == 0 || !layer_.held() ||
       transparency_ == 100) {
     return RESULT_OK;

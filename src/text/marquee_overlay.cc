@@ -256,7 +256,7 @@ std::int32_t CKelvoOverlayMarquee::ProcessEx(void* data, void* /*data2*/, std::i
   }
   FrameTiming frame_timing{};
   std::memcpy(&frame_timing, timing, sizeof frame_timing);
-  ScopedLock guard(&lock_);
+  ScopedFrameLock guard(&lock_);
   text::MarqueeArea area{};
   const text::MarqueePlace place = text::PlaceMarquee(
       motion_, clip_,

@@ -239,7 +239,7 @@ std::int32_t TextOverlayBase::Process(void* data, void* /*data2*/, std::int32_t 
     return RESULT_OK;
   }
   // Shown and the placement are read under the lock: SetParam may change them meanwhile.
-  ScopedLock guard(&common_.lock);
+  ScopedFrameLock guard(&common_.lock);
   if (common_.display_time.shown() == 0 || raster_.placement().placed == 0) {
     return RESULT_OK;
   }

@@ -68,7 +68,7 @@ std::int32_t CKelvoOverlayMosaic::Process(void* data, void* /*data2*/, std::int3
     return RESULT_OK;
   }
   // Shown and the region are read under the lock: SetParam may change them on another thread.
-  ScopedLock guard(&common_.lock);
+  ScopedFrameLock guard(&common_.lock);
   if (common_.display_time.shown() == 0 || !region_valid_) {
     return RESULT_OK;
   }

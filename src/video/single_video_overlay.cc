@@ -191,7 +191,7 @@ std::int32_t CKelvoOverlaySingleVideo::Process(void* data, void* /*data2*/, std:
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&common_.lock);
+  ScopedFrameLock guard(&common_.lock);
   if (common_.display_time.shown() == 0 || common_.display_time.Expire()) {
     return RESULT_OK;
   }

@@ -199,7 +199,7 @@ std::int32_t CKelvoOverlayVideo::Process(void* data, void* /*data2*/, std::int32
   if (data == nullptr) {
     return RESULT_OK;
   }
-  ScopedLock guard(&common_.lock);
+  ScopedFrameLock guard(&common_.lock);
   if (chain_ == nullptr) {
     return RESULT_OK;
   }
