@@ -40,9 +40,8 @@ bool PictureSizeFits(std::int32_t width, std::int32_t height) {
   if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) {
     return false;
   }
-  // Both sides are below 2^15, so the product fits in 64 bits without overflow.
-  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  return bytes <= kMaxPictureBytes;
+  // Both sides are at most 2^14, so the product fits in 64 bits without overflow.
+  return static_cast<std::int64_t>(width) * height <= kMaxPicturePixels;
 }
 
 PictureStatus CheckScaleRequest(std::int32_t picture_width, std::int32_t picture_height,

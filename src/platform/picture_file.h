@@ -35,10 +35,15 @@ using WideChar = char16_t;
 
 // Longest file name accepted, without its terminator (MAX_PATH - 1).
 inline constexpr std::size_t kMaxPicturePathLength = 259;
-// Largest width or height of a scaled picture and of the source rectangle.
-inline constexpr std::int32_t kMaxPictureSide = 32767;
-// Largest pixel buffer, in bytes, of a decoded or scaled picture (1 GiB).
-inline constexpr std::size_t kMaxPictureBytes = std::size_t{1} << 30;
+// Bounds no real overlay picture meets, so that a small file that claims a huge size (a
+// PNG of 16000 x 16000 packs into under 1 MB) is refused from its header, before anything is
+// decoded or allocated, instead of costing seconds and gigabytes: the largest width or
+// height of a decoded picture, of the source rectangle and of the scaled picture, and the
+// most pixels any of them may have (2^26, 64 megapixels: 256 MiB of BGRA).
+inline constexpr std::int32_t kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 26;
+// Largest pixel buffer, in bytes, of a decoded or scaled picture.
+inline constexpr std::size_t kMaxPictureBytes = static_cast<std::size_t>(kMaxPicturePixels) * 4;
 // Spare bytes after the last row of every pixel buffer, all 0, so that a 16-byte group may
 // be read past the last pixel.
 inline constexpr std::size_t kPictureSpareBytes = 16;

@@ -9,12 +9,12 @@ namespace kelvo::text {
 
 bool MaskGeometryFits(const MaskGeometry& geometry) {
   if (geometry.width < 1 || geometry.width > kMaxMaskSide || geometry.height < 1 ||
-      geometry.height > kMaxMaskSide) {
+      geometry.height > kMaxMaskHeight) {
     return false;
   }
   const std::int64_t bytes =
       static_cast<std::int64_t>(platform::MaskStride(geometry.width)) * geometry.height;
-  return bytes <= std::numeric_limits<std::int32_t>::max();
+  return bytes <= kMaxMaskBytes;
 }
 
 std::optional<MaskGeometry> SingleLineGeometry(platform::TextExtent extent) {

@@ -17,12 +17,18 @@ struct MaskGeometry {
   std::int32_t margin = 0;
 };
 
-// Largest mask width and height accepted: placement may grow the width by up to 7 columns
-// and the stride rounds it up to 32, all of which must stay within 32 bits.
-inline constexpr std::int32_t kMaxMaskSide = INT32_MAX - 64;
+// Bounds on a text mask that no real text meets, checked once the text is measured and
+// before anything is drawn or allocated: a frame millions of pixels wide (whose size font is
+// tens of thousands of pixels tall) or a host font of 20 000 pixels is refused at once
+// instead of rendering for seconds into gigabytes. The largest mask width (a long line), the
+// largest mask height (16384 rows: a cell of about 14 000 pixels' font), and the most bytes
+// of the 1-bit mask (32 MiB, 2^28 pixels).
+inline constexpr std::int32_t kMaxMaskSide = 65536;
+inline constexpr std::int32_t kMaxMaskHeight = 16384;
+inline constexpr std::int64_t kMaxMaskBytes = std::int64_t{1} << 25;
 
-// True when W and H are 1 to kMaxMaskSide and the mask's stride x H bytes fit in a signed
-// 32-bit size.
+// True when W is 1 to kMaxMaskSide, H is 1 to kMaxMaskHeight and the mask's stride x H bytes
+// are at most kMaxMaskBytes.
 bool MaskGeometryFits(const MaskGeometry& geometry);
 
 // The rule of the text overlay and the clock for the extent (cx, cy) of a line without its

@@ -1,6 +1,7 @@
 // Picture files on either platform: the same bytes decode to the same pixels, failures are
 // clean, and scaling keeps to the requested rectangle and size.
 #include "platform/picture_file.h"
+#include "platform/picture_header.h"
 
 #include <gtest/gtest.h>
 
@@ -526,10 +527,63 @@ TEST(PictureSourceTest, RequestsOutsideThePictureOrTooLargeAreRefused) {
   }
 }
 
+void PutBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+  }
+}
+void PutLittleEndian(Bytes& bytes, std::size_t at, std::uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) {
+    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+// A small file whose header claims a huge size (a PNG of 16000 x 16000 packs into under
+// 1 MB) is refused from the header, before anything is decoded or allocated for it.
+TEST(PictureSourceTest, HeadersClaimingSizesBeyondTheBoundsAreRefusedBeforeDecoding) {
+  const TestPicture small = PatternPicture(4, 4, false);
+  Bytes png_square = kelvo_test::WritePng(small, false);
+  PutBigEndian32(png_square, 16, 16000);
+  PutBigEndian32(png_square, 20, 16000);
+  Bytes png_wide = kelvo_test::WritePng(small, false);
+  PutBigEndian32(png_wide, 16, kMaxPictureSide + 1);
+  PutBigEndian32(png_wide, 20, 1);
+  Bytes gif = kelvo_test::WriteGif(small);
+  PutLittleEndian(gif, 6, 20000, 2);
+  Bytes bmp = kelvo_test::WriteBmp24(small);
+  PutLittleEndian(bmp, 18, 9000, 4);
+  PutLittleEndian(bmp, 22, static_cast<std::uint32_t>(-9000), 4);  // top-down, 81 megapixels
+  // Start of image, a short APP0 segment, then a baseline frame header of 16000 x 16000.
+  Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00,
+                0x0B, 0x08, 0x3E, 0x80, 0x3E, 0x80, 0x01, 0x01, 0x11, 0x00};
+  for (const Bytes* bytes : {&png_square, &png_wide, &gif, &bmp, &jpeg}) {
+    EXPECT_EQ(CheckHeaderSize(bytes->data(), bytes->size()), PictureStatus::kTooLarge);
+    PictureSource source;
+    EXPECT_EQ(source.OpenBytes(bytes->data(), bytes->size()), PictureStatus::kTooLarge);
+    EXPECT_EQ(source.width(), 0);
+  }
+  kelvo_test::TempFolder folder;
+  const auto file = folder.Write("huge.png", png_square);
+  PictureSource source;
+  EXPECT_EQ(source.OpenFile(kelvo_test::WideName(file).c_str()), PictureStatus::kTooLarge);
+
+  // At the bounds, and headers of sound files, pass.
+  Bytes png_bound = kelvo_test::WritePng(small, false);
+  PutBigEndian32(png_bound, 16, kMaxPictureSide);
+  PutBigEndian32(png_bound, 20, 4096);
+  EXPECT_EQ(CheckHeaderSize(png_bound.data(), png_bound.size()), PictureStatus::kOk);
+  for (const Bytes& sound : {kelvo_test::WritePng(small, false), kelvo_test::WriteGif(small),
+                             kelvo_test::WriteBmp24(small)}) {
+    EXPECT_EQ(CheckHeaderSize(sound.data(), sound.size()), PictureStatus::kOk);
+  }
+}
+
 TEST(PictureSourceTest, SizeBoundsHoldWithoutOverflow) {
   EXPECT_TRUE(PictureSizeFits(1, 1));
-  EXPECT_TRUE(PictureSizeFits(kMaxPictureSide, 8192));
-  EXPECT_FALSE(PictureSizeFits(kMaxPictureSide, 8193));
+  EXPECT_TRUE(PictureSizeFits(kMaxPictureSide, 4096));
+  EXPECT_FALSE(PictureSizeFits(kMaxPictureSide, 4097));
+  EXPECT_TRUE(PictureSizeFits(8192, 8192));
+  EXPECT_FALSE(PictureSizeFits(8192, 8193));
   EXPECT_FALSE(PictureSizeFits(0, 5));
   EXPECT_FALSE(PictureSizeFits(5, -5));
   EXPECT_FALSE(PictureSizeFits(kMaxPictureSide + 1, 1));

@@ -118,6 +118,57 @@ TEST_F(TextRasterTest, AMaskThatCannotBeHeldLeavesNoMask) {
   EXPECT_EQ(std::vector<std::uint8_t>(frame.size(), 9), frame);
 }
 
+// Masks beyond the bounds (a host font of 20 000 pixels, a size font from a frame millions
+// of pixels wide) are refused once measured, before a bitmap is made or anything drawn; masks
+// at the bounds are drawn.
+TEST_F(TextRasterTest, MasksBeyondTheBoundsAreRefusedBeforeAnythingIsDrawn) {
+  struct Case {
+    std::int32_t char_width = 0;
+    std::int32_t cell_height = 0;
+    RenderStatus status = RenderStatus::kOk;
+  };
+  // "abc" measures three cells; the mask is about 12 columns wider and 2 rows higher.
+  const Case cases[] = {
+      {7, kMaxMaskHeight - 2, RenderStatus::kOk},
+      {7, kMaxMaskHeight - 1, RenderStatus::kNoMemory},
+      {7, 23000, RenderStatus::kNoMemory},
+      {21000, 14, RenderStatus::kOk},
+      {22000, 14, RenderStatus::kNoMemory},
+      // Within both sides but over the bytes: 63 040 / 8 x 8192 is about 64 MiB.
+      {21000, 8190, RenderStatus::kNoMemory},
+  };
+  for (const Case& c : cases) {
+    factory_.state.char_width = c.char_width;
+    factory_.state.cell_height = c.cell_height;
+    const int bitmaps = factory_.state.bitmaps_made;
+    const std::size_t draws = factory_.state.draws.size();
+    EXPECT_EQ(c.status, raster_.RenderTextMask(WideLine(KELVO_WIDE("abc"))))
+        << c.char_width << " x " << c.cell_height;
+    if (c.status != RenderStatus::kOk) {
+      EXPECT_EQ(bitmaps, factory_.state.bitmaps_made);
+      EXPECT_EQ(draws, factory_.state.draws.size());
+    }
+  }
+}
+
+// The same with the platform's own canvas and a real host font of 20 000 pixels.
+TEST(TextRasterBounds, AHostFontOfTwentyThousandPixelsIsRefused) {
+  TextRaster raster;
+  raster.settings.frame_width = kFrameWidth;
+  raster.settings.frame_height = kFrameHeight;
+  platform::FontDescription description = PointFontDescription(140);
+  description.lfHeight = -20000;
+  const platform::FontPtr huge(platform::CreateFontFromDescription(description));
+  ASSERT_NE(nullptr, huge);
+  ASSERT_TRUE(raster.CopyStyleFont(huge.get()));
+  EXPECT_EQ(RenderStatus::kNoMemory, raster.RenderTextMask(WideLine(KELVO_WIDE("00:00:00"))));
+  EXPECT_FALSE(raster.has_mask());
+  description.lfHeight = -40;
+  const platform::FontPtr sound(platform::CreateFontFromDescription(description));
+  ASSERT_TRUE(raster.CopyStyleFont(sound.get()));
+  EXPECT_EQ(RenderStatus::kOk, raster.RenderTextMask(WideLine(KELVO_WIDE("00:00:00"))));
+}
+
 TEST_F(TextRasterTest, AFailedRenderingNeverReadsOrWritesBeyondTheMaskHeld) {
   raster_.settings.x = 0;
   raster_.settings.y = 0;

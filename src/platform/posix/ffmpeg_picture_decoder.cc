@@ -14,6 +14,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/picture_header.h"
 #include "platform/posix/ico_and_mask.h"
 
 namespace kelvo::platform {
@@ -183,7 +184,9 @@ CodecContext OpenDecoder(const AVStream* stream) {
   }
   context->thread_count = 1;  // the library starts no threads
   context->log_level_offset = kQuietLogOffset;
-  context->max_pixels = static_cast<std::int64_t>(kMaxPictureBytes / 4);
+  // The decoder refuses a larger picture as soon as its header gives the size, before it
+  // allocates a frame.
+  context->max_pixels = kMaxPicturePixels;
   if (avcodec_open2(context.get(), codec, nullptr) < 0) {
     return nullptr;
   }
@@ -338,6 +341,9 @@ PictureStatus DecodePictureWithFfmpeg(const std::uint8_t* data, std::size_t size
                                       PicturePixels* out) {
   if (data == nullptr || size == 0) {
     return PictureStatus::kCannotDecode;
+  }
+  if (CheckHeaderSize(data, size) != PictureStatus::kOk) {
+    return PictureStatus::kTooLarge;
   }
   const AVInputFormat* picture_format = ProbePictureFormat(data, size);
   if (picture_format == nullptr) {

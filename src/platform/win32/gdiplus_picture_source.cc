@@ -8,9 +8,11 @@
 #include <shlwapi.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/picture_file.h"
+#include "platform/picture_header.h"
 
 namespace kelvo::platform {
 namespace {
@@ -24,6 +26,22 @@ using Gdiplus::GpStatus;
 constexpr GpStatus kGdipOk = Gdiplus::Ok;
 
 GpImage* AsImage(GpBitmap* bitmap) { return reinterpret_cast<GpImage*>(bitmap); }
+
+// Reads the first bytes of the file and checks the size its header claims, since GDI+ may
+// decode the whole picture as it opens it. A file that cannot be read here is left to GDI+.
+bool HeaderTooLarge(const wchar_t* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[kPictureHeaderBytes]);
+  DWORD read = 0;
+  const bool got = bytes && ReadFile(file, bytes.get(), static_cast<DWORD>(kPictureHeaderBytes),
+                                     &read, nullptr) != FALSE;
+  CloseHandle(file);
+  return got && CheckHeaderSize(bytes.get(), read) == PictureStatus::kTooLarge;
+}
 
 // Locks a whole bitmap for reading as 32-bit straight ARGB, copies its rows into out and
 // unlocks it.
@@ -155,6 +173,9 @@ PictureStatus PictureSource::OpenFile(const WideChar* path) {
       return PictureStatus::kCannotOpen;
     }
   }
+  if (HeaderTooLarge(path)) {
+    return PictureStatus::kTooLarge;
+  }
   const PictureStatus started = state_->Start();
   if (started != PictureStatus::kOk) {
     return started;
@@ -185,6 +206,9 @@ PictureStatus PictureSource::OpenBytes(const std::uint8_t* data, std::size_t siz
   const PictureStatus started = state_->Start();
   if (started != PictureStatus::kOk) {
     return started;
+  }
+  if (CheckHeaderSize(data, size) != PictureStatus::kOk) {
+    return PictureStatus::kTooLarge;
   }
   IStream* stream = SHCreateMemStream(data, static_cast<UINT>(size));
   if (stream == nullptr) {
