@@ -12,9 +12,9 @@ bool MaskGeometryFits(const MaskGeometry& geometry) {
       geometry.height > kMaxMaskHeight) {
     return false;
   }
-  const std::int64_t bytes =
-      static_cast<std::int64_t>(platform::MaskStride(geometry.width)) * geometry.height;
-  return bytes <= kMaxMaskBytes;
+  const std::int64_t bits =
+      static_cast<std::int64_t>(platform::MaskStride(geometry.width)) * 8 * geometry.height;
+  return bits <= kMaxMaskPixels;
 }
 
 std::optional<MaskGeometry> SingleLineGeometry(platform::TextExtent extent) {

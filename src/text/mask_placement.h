@@ -21,14 +21,14 @@ struct MaskGeometry {
 // before anything is drawn or allocated: a frame millions of pixels wide (whose size font is
 // tens of thousands of pixels tall) or a host font of 20 000 pixels is refused at once
 // instead of rendering for seconds into gigabytes. The largest mask width (a long line), the
-// largest mask height (16384 rows: a cell of about 14 000 pixels' font), and the most bytes
-// of the 1-bit mask (32 MiB, 2^28 pixels).
+// largest mask height (16384 rows: a cell of about 14 000 pixels' font), and the most
+// pixels (2^26: 8 MiB as a 1-bit mask, 64 MiB as the byte coverage of smooth text).
 inline constexpr std::int32_t kMaxMaskSide = 65536;
 inline constexpr std::int32_t kMaxMaskHeight = 16384;
-inline constexpr std::int64_t kMaxMaskBytes = std::int64_t{1} << 25;
+inline constexpr std::int64_t kMaxMaskPixels = std::int64_t{1} << 26;
 
-// True when W is 1 to kMaxMaskSide, H is 1 to kMaxMaskHeight and the mask's stride x H bytes
-// are at most kMaxMaskBytes.
+// True when W is 1 to kMaxMaskSide, H is 1 to kMaxMaskHeight and the mask's stride (in bits)
+// x H is at most kMaxMaskPixels.
 bool MaskGeometryFits(const MaskGeometry& geometry);
 
 // The rule of the text overlay and the clock for the extent (cx, cy) of a line without its

@@ -134,7 +134,7 @@ TEST_F(TextRasterTest, MasksBeyondTheBoundsAreRefusedBeforeAnythingIsDrawn) {
       {7, 23000, RenderStatus::kNoMemory},
       {21000, 14, RenderStatus::kOk},
       {22000, 14, RenderStatus::kNoMemory},
-      // Within both sides but over the bytes: 63 040 / 8 x 8192 is about 64 MiB.
+      // Within both sides but over the pixels: 63 040 x 8192 is about 2^29.
       {21000, 8190, RenderStatus::kNoMemory},
   };
   for (const Case& c : cases) {
