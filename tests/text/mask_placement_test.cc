@@ -26,12 +26,16 @@ TEST(SingleLineGeometry, RefusesExtentsWhoseMaskCannotBeHeld) {
   EXPECT_FALSE(SingleLineGeometry({10, -1}).has_value());
   EXPECT_FALSE(SingleLineGeometry({INT32_MAX, 10}).has_value());
   EXPECT_FALSE(SingleLineGeometry({10, INT32_MAX}).has_value());
-  // Each side alone fits, but stride x height does not fit in 32 bits.
   EXPECT_FALSE(SingleLineGeometry({1 << 20, 1 << 16}).has_value());
-  const auto widest = SingleLineGeometry({(1 << 20) - 1, (1 << 11) - 2});
+  EXPECT_FALSE(SingleLineGeometry({kMaxMaskSide, 10}).has_value());
+  EXPECT_FALSE(SingleLineGeometry({10, kMaxMaskHeight - 1}).has_value());
+  EXPECT_TRUE(SingleLineGeometry({10, kMaxMaskHeight - 2}).has_value());
+  // Each side within its bound, but the pixels beyond theirs.
+  EXPECT_FALSE(SingleLineGeometry({kMaxMaskSide - 16, 1023}).has_value());
+  const auto widest = SingleLineGeometry({kMaxMaskSide - 16, 1022});
   ASSERT_TRUE(widest.has_value());
-  EXPECT_LE(static_cast<std::int64_t>(platform::MaskStride(widest->width)) * widest->height,
-            std::int64_t{INT32_MAX});
+  EXPECT_LE(static_cast<std::int64_t>(platform::MaskStride(widest->width)) * 8 * widest->height,
+            kMaxMaskPixels);
 }
 
 struct PlacementCase {
