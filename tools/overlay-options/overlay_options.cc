@@ -6,6 +6,7 @@
 #include "marquee_options.h"
 #include "mosaic_options.h"
 #include "picture_options.h"
+#include "terminal_text.h"
 #include "text_options.h"
 #include "video_options.h"
 
@@ -104,6 +105,43 @@ std::string AddOverlayOption(const OverlayOption& option, std::span<const std::s
     AddDrawing(overlays, argument, item);
   }
   return error.empty() ? std::string() : prefix + error;
+}
+
+std::string ParseOverlayList(const std::vector<std::string>& words,
+                             std::vector<OverlayRequest>& overlays) {
+  std::size_t index = 0;
+  while (index < words.size()) {
+    std::string_view name = words[index++];
+    std::vector<std::string_view> values;
+    const std::size_t equals = name.find('=');
+    if (name.starts_with("--") && equals != std::string_view::npos) {
+      values.push_back(name.substr(equals + 1));
+      name = name.substr(0, equals);
+    }
+    const OverlayOption* const option = FindOverlayOption(name);
+    if (option == nullptr) {
+      return Quoted(name) +
+             " is not an overlay (--text, --clock, --countdown, --marquee, --mosaic, --image, "
+             "--draw, --pip or --mix)";
+    }
+    while (values.size() < static_cast<std::size_t>(option->value_count)) {
+      if (index == words.size() || words[index].starts_with("--")) {
+        return std::string(name) + " needs " + std::string(option->value_names);
+      }
+      values.emplace_back(words[index++]);
+    }
+    for (const std::string_view value : values) {
+      if (value.empty()) {
+        return std::string(name) + " needs " + std::string(option->value_names) +
+               ", not an empty value";
+      }
+    }
+    std::string error = AddOverlayOption(*option, values, overlays);
+    if (!error.empty()) {
+      return error;
+    }
+  }
+  return {};
 }
 
 }  // namespace kelvo_overlay

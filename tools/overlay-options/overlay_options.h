@@ -28,6 +28,12 @@ const OverlayOption* FindOverlayOption(std::string_view name);
 std::string AddOverlayOption(const OverlayOption& option, std::span<const std::string_view> values,
                              std::vector<OverlayRequest>& overlays);
 
+// Reads a list of overlay options, each name followed by its values (or --name=VALUE for one
+// value), as the words of a command line, and adds their requests to overlays. Returns the
+// first problem as a one-line message, or an empty string.
+std::string ParseOverlayList(const std::vector<std::string>& words,
+                             std::vector<OverlayRequest>& overlays);
+
 }  // namespace kelvo_overlay
 
 #endif  // KELVO_OVERLAY_OVERLAY_OPTIONS_H_

@@ -1,0 +1,337 @@
+#include "overlay_set.h"
+
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <variant>
+
+#include "civil_time.h"
+#include "utf16_text.h"
+
+namespace kelvo_gst {
+namespace {
+
+using kelvo_overlay::ClockRequest;
+using kelvo_overlay::CountdownPeriod;
+using kelvo_overlay::CountdownRequest;
+using kelvo_overlay::DrawingRequest;
+using kelvo_overlay::ImageRequest;
+using kelvo_overlay::MarqueeClip;
+using kelvo_overlay::MarqueeRequest;
+using kelvo_overlay::MixRequest;
+using kelvo_overlay::MosaicRequest;
+using kelvo_overlay::PipRequest;
+using kelvo_overlay::TextLook;
+using kelvo_overlay::TextRequest;
+
+struct FontDeleter {
+  void operator()(KelvoFont* font) const { KelvoDeleteFont(font); }
+};
+using FontHolder = std::unique_ptr<std::remove_pointer_t<KelvoFontHandle>, FontDeleter>;
+
+// A font of the face (UTF-8, empty for the default) and character height in pixels.
+FontHolder MakeFont(const std::string& face, std::int32_t height) {
+  KelvoLogFont description{};
+  description.lfHeight = -height;
+  description.lfCharSet = KELVO_DEFAULT_CHARSET;
+  std::u16string units;
+  kelvo_overlay::Utf8ToUtf16(face, &units);
+  for (std::size_t i = 0; i < units.size() && i + 1 < std::size(description.lfFaceName); ++i) {
+    description.lfFaceName[i] = static_cast<KelvoWideChar>(units[i]);
+  }
+  return FontHolder(KelvoCreateFont(&description));
+}
+
+std::vector<KelvoWideChar> Terminated(const std::u16string& text) {
+  std::vector<KelvoWideChar> units(text.begin(), text.end());
+  units.push_back(0);
+  return units;
+}
+
+std::string SizeText(std::int32_t width, std::int32_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The local start of a countdown period: a "now" period starts at now, one without a date on
+// the day of now.
+KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& now) {
+  KelvoLocalTime start = now;
+  start.milliseconds = 0;
+  if (period.now) {
+    return start;
+  }
+  if (period.dated) {
+    start.year = static_cast<std::uint16_t>(period.year);
+    start.month = static_cast<std::uint16_t>(period.month);
+    start.day = static_cast<std::uint16_t>(period.day);
+  }
+  start.hour = static_cast<std::uint16_t>(period.hour);
+  start.minute = static_cast<std::uint16_t>(period.minute);
+  start.second = static_cast<std::uint16_t>(period.second);
+  return start;
+}
+
+// Adds one request to the manager under its id, as a host does through the manager's records
+// and list interface. Each call returns an error text, or an empty string.
+class Builder {
+ public:
+  Builder(CKelvoBaseVideoProcessor& manager, IOverlayManager& list, std::int32_t id,
+          std::int32_t width, std::int32_t height, const KelvoLocalTime& now)
+      : manager_(manager), list_(list), id_(id), width_(width), height_(height), now_(now) {}
+
+  std::string operator()(const MosaicRequest& mosaic) const {
+    if (mosaic.left >= width_ || mosaic.top >= height_ || mosaic.right < 0 || mosaic.bottom < 0) {
+      return "the region lies outside the " + SizeText(width_, height_) + " frame";
+    }
+    MosaicRegion region{0, mosaic.left, mosaic.top, mosaic.right, mosaic.bottom, mosaic.level};
+    return Accepted(list_.AddOverlay(id_, TYPE_MOSAIC, &region, mosaic.seconds), "region");
+  }
+
+  std::string operator()(const TextRequest& text) const {
+    std::vector<KelvoWideChar> units = Terminated(text.text);
+    return AddWithLook(TYPE_TEXT, units.data(), text.look, "text");
+  }
+
+  std::string operator()(const ClockRequest& clock) const {
+    std::int32_t flags = clock.flags;
+    return AddWithLook(TYPE_TIME, &flags, clock.look, "clock flags");
+  }
+
+  std::string operator()(const CountdownRequest& countdown) const {
+    std::vector<CountdownEntry> entries;
+    for (const CountdownPeriod& period : countdown.periods) {
+      entries.push_back(CountdownEntry{PeriodStart(period, now_), period.seconds});
+    }
+    CountdownContent content{0,
+                             countdown.flags,
+                             countdown.show_clock ? 1 : 0,
+                             countdown.line_anchor,
+                             static_cast<std::uint32_t>(entries.size()),
+                             0,
+                             entries.empty() ? nullptr : entries.data()};
+    return AddWithLook(TYPE_COUNTDOWN, &content, countdown.look, "schedule");
+  }
+
+  std::string operator()(const ImageRequest& image) const {
+    std::u16string path;
+    if (!kelvo_overlay::Utf8ToUtf16(image.path, &path)) {
+      return "the file name is not UTF-8 text";
+    }
+    constexpr std::size_t kLongestPath = 259;
+    if (path.size() > kLongestPath) {
+      return "the file name is longer than " + std::to_string(kLongestPath) + " characters";
+    }
+    // The style first: the picture is then read once, already cropped and scaled.
+    ImageStyle style{};
+    style.version = IMAGE_STYLE_VERSION_CROP;
+    style.layout = OverlayLayout{1, 0, 0, image.transparency, image.x, image.y, ANCHOR_LEFT};
+    style.cropLeft = image.crop_left;
+    style.cropTop = image.crop_top;
+    style.cropRight = image.crop_right;
+    style.cropBottom = image.crop_bottom;
+    style.width = image.width;
+    style.height = image.height;
+    std::string error = Accepted(list_.SetOverlayStyle(id_, TYPE_IMAGE, &style), "placement");
+    if (!error.empty()) {
+      return error;
+    }
+    std::vector<KelvoWideChar> units = Terminated(path);
+    ImageContent content{units.data()};
+    if (list_.AddOverlay(id_, TYPE_IMAGE, &content, DURATION_ENDLESS) != RESULT_OK) {
+      return "the picture " + image.path + " cannot be read, or the crop lies outside it";
+    }
+    return {};
+  }
+
+  std::string operator()(const MarqueeRequest& marquee) const {
+    if (marquee.clip && (marquee.clip->left >= width_ || marquee.clip->top >= height_)) {
+      return "the clipping rectangle lies outside the " + SizeText(width_, height_) + " frame";
+    }
+    MarqueeContent content = MarqueeLayout(marquee);
+    std::vector<KelvoWideChar> units = Terminated(marquee.text);
+    content.text = units.data();
+    const FontHolder font = MakeFont(marquee.font_face, marquee.font_height);
+    if (!font) {
+      return "no font could be made for it";
+    }
+    content.font = font.get();
+    // The marquee keeps copies of its own of the text and the font.
+    std::string error =
+        Accepted(list_.AddOverlay(id_, TYPE_MARQUEE, &content, DURATION_ENDLESS), "marquee");
+    return error;
+  }
+
+  // Second videos and host drawings come from other elements in a pipeline.
+  std::string operator()(const PipRequest& /*pip*/) const {
+    return "a second video is composed with GStreamer's compositor, not here";
+  }
+  std::string operator()(const MixRequest& /*mix*/) const {
+    return "videos are mixed with GStreamer's compositor, not here";
+  }
+  std::string operator()(const DrawingRequest& /*drawings*/) const {
+    return "host drawings come from cairooverlay, not here";
+  }
+
+ private:
+  static std::string Accepted(std::int32_t result, const char* what) {
+    if (result == RESULT_OK) {
+      return {};
+    }
+    return std::string("the library refused the ") + what + " (result " + std::to_string(result) +
+           ")";
+  }
+
+  OverlayRecord RecordFor(std::int32_t type, void* content, std::int32_t duration) const {
+    OverlayRecord record{};
+    record.type = type;
+    record.content = content;
+    record.duration = duration;
+    record.id = id_;
+    return record;
+  }
+
+  // Content and display time, then the layout (and a style when it has a font of its own).
+  std::string AddWithLook(std::int32_t type, void* content, const TextLook& look,
+                          const char* what) const {
+    if (look.x < 0 || look.x > width_ || look.y < 0 || look.y >= height_) {
+      return "the point " + std::to_string(look.x) + "," + std::to_string(look.y) +
+             " lies outside the " + SizeText(width_, height_) + " frame";
+    }
+    std::string error = Accepted(list_.AddOverlay(id_, type, content, look.seconds), what);
+    TextStyle current{};
+    if (error.empty()) {
+      error = Accepted(list_.GetOverlayStyle(id_, &current), "style reading");
+    }
+    if (!error.empty()) {
+      return error;
+    }
+    const std::int32_t transparency =
+        look.transparency >= 0 ? look.transparency : static_cast<std::int32_t>(current.transparency);
+    OverlayRecord record = RecordFor(type, content, look.seconds);
+    record.layout = OverlayLayout{1,      look.font_size, static_cast<std::int32_t>(look.color),
+                                  transparency, look.x, look.y, look.anchor};
+    error = Accepted(manager_.SetParam(PARAM_CONTENT, &record), "layout");
+    if (!error.empty() || (look.font_face.empty() && look.font_height <= 0)) {
+      return error;
+    }
+    const FontHolder font = MakeFont(look.font_face, look.font_height);
+    if (!font) {
+      return "no font could be made for it";
+    }
+    TextStyle style{0,      1,      look.font_size, look.color, static_cast<std::uint32_t>(transparency),
+                    look.x, look.y, look.anchor,    font.get()};
+    record = RecordFor(type, content, look.seconds);
+    record.styled = OverlayStyleLink{0, &style};
+    // The overlay draws with its own copy of the font.
+    return Accepted(manager_.SetParam(PARAM_STYLED_OVERLAY, &record), "font");
+  }
+
+  // The marquee's record for this frame size: the clipping rectangle and the start position
+  // filled in where the request leaves them; text and font not set.
+  MarqueeContent MarqueeLayout(const MarqueeRequest& request) const {
+    MarqueeContent content{};
+    content.version = 2;
+    content.direction = request.direction;
+    content.textColor = request.color;
+    content.outlineColor = request.outline_color;
+    content.backColor = request.box.value_or(0);
+    content.outlineWidth = request.outline_width;
+    content.backTransparency = request.box ? request.box_transparency : 100;
+    content.delay = request.delay;
+    content.scrollTime = request.scroll_time;
+    content.speed = request.speed;
+    content.textTransparency = request.transparency;
+    const MarqueeClip clip = request.clip.value_or(MarqueeClip{0, 0, width_ - 1, height_ - 1});
+    content.clipLeft = clip.left & ~1;  // the marquee starts its rectangle at an even column
+    content.clipTop = clip.top;
+    content.clipRight = clip.right == 0 ? width_ - 1 : std::min(clip.right, width_ - 1);
+    content.clipBottom = clip.bottom == 0 ? height_ - 1 : std::min(clip.bottom, height_ - 1);
+    content.slope = request.slope;
+    // Unless the request says, the text starts just outside the clipping rectangle on the side
+    // it comes in by (the frame's edge when the rectangle reaches it), and at the rectangle's
+    // top or left across the way.
+    std::int32_t x = content.clipLeft;
+    std::int32_t y = content.clipTop;
+    switch (request.direction) {
+      case SCROLL_LEFT:
+        x = content.clipRight == width_ - 1 ? width_ : content.clipRight - 1;
+        break;
+      case SCROLL_RIGHT:
+        x = content.clipLeft == 0 ? 0 : content.clipLeft + 2;
+        break;
+      case SCROLL_UP:
+        y = content.clipBottom == height_ - 1 ? height_ : content.clipBottom;
+        break;
+      default:  // SCROLL_DOWN
+        y = content.clipTop == 0 ? 0 : content.clipTop + 1;
+        break;
+    }
+    content.x = request.x.value_or(x);
+    content.y = request.y.value_or(y);
+    return content;
+  }
+
+  CKelvoBaseVideoProcessor& manager_;
+  IOverlayManager& list_;
+  std::int32_t id_;
+  std::int32_t width_;
+  std::int32_t height_;
+  const KelvoLocalTime& now_;
+};
+
+}  // namespace
+
+std::unique_ptr<OverlaySet> OverlaySet::Make(
+    const std::vector<kelvo_overlay::OverlayRequest>& requests, std::int32_t width,
+    std::int32_t height, const KelvoTimeSource& time_source, KelvoMemorySurfaceDevice* device,
+    std::string& error) {
+  auto set = std::make_unique<OverlaySet>();
+  std::int32_t type = TYPE_MANAGER;
+  set->manager_.reset(static_cast<CKelvoBaseVideoProcessor2*>(CreateVideoProcessor(&type)));
+  IOverlayManager* list = nullptr;
+  if (!set->manager_ || set->manager_->GetParam(PARAM_MANAGER, &list) != RESULT_OK ||
+      list == nullptr) {
+    error = "the library could not create the overlay manager";
+    return nullptr;
+  }
+  set->manager_->SetFrameSize(width, height);
+  // The manager hands the time source and the devices to every overlay it makes.
+  KelvoTimeSource source = time_source;
+  if (set->manager_->SetParam(PARAM_TIME_SOURCE, &source) != RESULT_OK) {
+    error = "the overlay manager refused the time source";
+    return nullptr;
+  }
+  if (device != nullptr) {
+    DeviceRecord record{device->d3dDevice, device->hdDevice, 0};
+    if (set->manager_->SetParam(PARAM_DEVICE, &record) != RESULT_OK) {
+      error = "the overlay manager refused the surface device";
+      return nullptr;
+    }
+  }
+  KelvoLocalTime now{};
+  source.localTime(source.context, &now);
+  std::int32_t id = 0;
+  for (const kelvo_overlay::OverlayRequest& request : requests) {
+    ++id;
+    error = std::visit(Builder(*set->manager_, *list, id, width, height, now), request.parameters);
+    if (!error.empty()) {
+      error = request.argument + ": " + error;
+      return nullptr;
+    }
+  }
+  return set;
+}
+
+void OverlaySet::Process(void* data, std::int32_t stride, std::int64_t timestamp,
+                         std::int64_t duration) {
+  FrameTiming timing{1, 0, duration, timestamp};
+  manager_->ProcessEx(data, data, stride, stride, &timing);
+}
+
+SurfaceList OverlaySet::Surfaces() {
+  SurfaceList list{nullptr, 0};
+  manager_->GetParam(PARAM_BOUNDS, &list);
+  return list;
+}
+
+}  // namespace kelvo_gst
