@@ -82,22 +82,22 @@ void UseSettings(GObjectClass* object_class) {
 
 // Defines the GType of an element whose instance holds Settings: its class_init calls
 // ClassInit(GObjectClass*, GstElementClass*) of the file.
-#define KELVO_GST_DEFINE_ELEMENT(TypeName, type_name, Settings)                              \
-  using TypeName = kelvo_gst::ElementInstance<Settings>;                                    \
-  using TypeName##Class = kelvo_gst::ElementClass;                                          \
-  G_DEFINE_TYPE(TypeName, type_name, GST_TYPE_KELVO_FILTER)                                 \
-  static void type_name##_finalize(GObject* object) {                                       \
-    kelvo_gst::DestroySettings<Settings>(object);                                           \
-    G_OBJECT_CLASS(type_name##_parent_class)->finalize(object);                             \
-  }                                                                                         \
-  static void type_name##_class_init(TypeName##Class* klass) {                              \
-    auto* object_class = G_OBJECT_CLASS(klass);                                             \
-    kelvo_gst::UseSettings<Settings>(object_class);                                         \
-    object_class->finalize = type_name##_finalize;                                          \
-    ClassInit(object_class, GST_ELEMENT_CLASS(klass));                                      \
-  }                                                                                         \
-  static void type_name##_init(TypeName* instance) {                                        \
-    kelvo_gst::MakeSettings<Settings>(reinterpret_cast<GTypeInstance*>(instance));          \
+#define KELVO_GST_DEFINE_ELEMENT(TypeName, type_name, Settings)                    \
+  using TypeName = kelvo_gst::ElementInstance<Settings>;                           \
+  using TypeName##Class = kelvo_gst::ElementClass;                                 \
+  G_DEFINE_TYPE(TypeName, type_name, GST_TYPE_KELVO_FILTER)                        \
+  static void type_name##_finalize(GObject* object) {                              \
+    kelvo_gst::DestroySettings<Settings>(object);                                  \
+    G_OBJECT_CLASS(type_name##_parent_class)->finalize(object);                    \
+  }                                                                                \
+  static void type_name##_class_init(TypeName##Class* klass) {                     \
+    auto* object_class = G_OBJECT_CLASS(klass);                                    \
+    kelvo_gst::UseSettings<Settings>(object_class);                                \
+    object_class->finalize = type_name##_finalize;                                 \
+    ClassInit(object_class, GST_ELEMENT_CLASS(klass));                             \
+  }                                                                                \
+  static void type_name##_init(TypeName* instance) {                               \
+    kelvo_gst::MakeSettings<Settings>(reinterpret_cast<GTypeInstance*>(instance)); \
   }
 
 #endif  // KELVO_GST_ELEMENT_SETTINGS_H_

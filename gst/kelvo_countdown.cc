@@ -103,11 +103,10 @@ void ClassInit(GObjectClass* object_class, GstElementClass* element_class) {
       object_class, kPropertyShowClock,
       g_param_spec_boolean("show-clock", "Show clock", "Show the clock line above the countdown",
                            TRUE, kFlags));
-  g_object_class_install_property(
-      object_class, kPropertyLineAlignment,
-      g_param_spec_enum("line-alignment", "Line alignment",
-                        "Where the countdown lies under the clock line", kelvo_gst::AlignmentType(),
-                        0, kFlags));
+  g_object_class_install_property(object_class, kPropertyLineAlignment,
+                                  g_param_spec_enum("line-alignment", "Line alignment",
+                                                    "Where the countdown lies under the clock line",
+                                                    kelvo_gst::AlignmentType(), 0, kFlags));
   g_object_class_install_property(
       object_class, kPropertyDate,
       g_param_spec_boolean("date", "Date", "Show the date on the clock line", FALSE, kFlags));

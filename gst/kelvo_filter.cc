@@ -87,8 +87,8 @@ bool Rebuild(GstKelvoFilter* filter, FilterState& state) {
   }
   if (error.empty() && !state.silent && !requests.empty()) {
     KelvoTimeSource source = state.clock->record();
-    state.overlays = kelvo_gst::OverlaySet::Make(requests, state.width, state.height, source,
-                                                 nullptr, error);
+    state.overlays =
+        kelvo_gst::OverlaySet::Make(requests, state.width, state.height, source, nullptr, error);
   }
   if (!error.empty()) {
     GST_ELEMENT_ERROR(filter, RESOURCE, SETTINGS, ("%s", error.c_str()), (nullptr));
@@ -134,10 +134,9 @@ gboolean SetInfo(GstVideoFilter* video_filter, GstCaps* /*incaps*/, GstVideoInfo
   auto* filter = GST_KELVO_FILTER(video_filter);
   const gint width = GST_VIDEO_INFO_WIDTH(in_info);
   if (width % 2 != 0) {
-    GST_ELEMENT_ERROR(filter, CORE, NEGOTIATION,
-                      ("odd width %d: YUY2 stores pixels in pairs, so the width must be even",
-                       width),
-                      (nullptr));
+    GST_ELEMENT_ERROR(
+        filter, CORE, NEGOTIATION,
+        ("odd width %d: YUY2 stores pixels in pairs, so the width must be even", width), (nullptr));
     return FALSE;
   }
   FilterState& state = StateOf(filter);
@@ -192,8 +191,8 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
       state.start_time.reset();
       state.start_time_error.clear();
       if (!state.start_time_text.empty()) {
-        state.start_time_error = kelvo_overlay::ParseCivilTime(state.start_time_text,
-                                                               state.start_time.emplace());
+        state.start_time_error =
+            kelvo_overlay::ParseCivilTime(state.start_time_text, state.start_time.emplace());
         state.start_time_error =
             state.start_time_error.empty() ? "" : "start-time " + state.start_time_error;
       }
@@ -245,8 +244,8 @@ static void gst_kelvo_filter_class_init(GstKelvoFilterClass* klass) {
                                                    GST_PARAM_MUTABLE_PLAYING);
   g_object_class_install_property(
       object_class, kPropertySilent,
-      g_param_spec_boolean("silent", "Silent",
-                           "Draw nothing: buffers pass through untouched", FALSE, kFlags));
+      g_param_spec_boolean("silent", "Silent", "Draw nothing: buffers pass through untouched",
+                           FALSE, kFlags));
   g_object_class_install_property(
       object_class, kPropertyStartTime,
       g_param_spec_string(
@@ -275,9 +274,15 @@ namespace kelvo_gst {
 std::mutex& SettingsLock(GstKelvoFilter* filter) { return StateOf(filter).lock; }
 
 void SettingsChanged(GstKelvoFilter* filter) {
-  StateOf(filter).changed = true;
-  // The next buffer comes to the transform, which rebuilds the overlays.
-  gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), FALSE);
+  FilterState& state = StateOf(filter);
+  state.changed = true;
+  // With nothing to draw, buffers pass untouched; otherwise the next buffer comes to the
+  // transform, which rebuilds the overlays (or reports what is wrong with the settings).
+  std::vector<kelvo_overlay::OverlayRequest> requests;
+  const std::string error = GST_KELVO_FILTER_GET_CLASS(filter)->describe(filter, requests);
+  const bool idle =
+      error.empty() && state.start_time_error.empty() && (state.silent || requests.empty());
+  gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), idle ? TRUE : FALSE);
 }
 
 void SetElementDetails(GstElementClass* element_class, const char* long_name,

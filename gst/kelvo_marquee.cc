@@ -182,8 +182,8 @@ struct MarqueeSettings {
       return {};
     }
     kelvo_overlay::MarqueeRequest described = request;
-    std::string error = kelvo_gst::ReadText(text, kelvo_overlay::kLongestMarqueeText, "text",
-                                            described.text);
+    std::string error =
+        kelvo_gst::ReadText(text, kelvo_overlay::kLongestMarqueeText, "text", described.text);
     if (error.empty() && !font.empty()) {
       error = kelvo_overlay::ReadFontFace(kelvo_overlay::Item{"font", font}, described.font_face);
     }
@@ -214,9 +214,8 @@ void ClassInit(GObjectClass* object_class, GstElementClass* element_class) {
                         static_cast<gint>(request.direction), kFlags));
   g_object_class_install_property(
       object_class, kPropertySpeed,
-      g_param_spec_double("speed", "Speed",
-                          "Pixels per frame (0.01 steps), when scroll-time is 0", 0.01,
-                          kFastestPixels, request.speed / 100.0, kFlags));
+      g_param_spec_double("speed", "Speed", "Pixels per frame (0.01 steps), when scroll-time is 0",
+                          0.01, kFastestPixels, request.speed / 100.0, kFlags));
   g_object_class_install_property(
       object_class, kPropertyScrollTime,
       g_param_spec_uint("scroll-time", "Scroll time",

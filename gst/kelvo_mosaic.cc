@@ -74,8 +74,8 @@ void ClassInit(GObjectClass* object_class, GstElementClass* element_class) {
                        -kFar, kFar, 0, kFlags));
   g_object_class_install_property(
       object_class, kPropertyBottom,
-      g_param_spec_int("bottom", "Bottom", "Bottom row of the rectangle, inclusive", -kFar, kFar,
-                       0, kFlags));
+      g_param_spec_int("bottom", "Bottom", "Bottom row of the rectangle, inclusive", -kFar, kFar, 0,
+                       kFlags));
   g_object_class_install_property(
       object_class, kPropertyLevel,
       g_param_spec_int("level", "Level", "Block size level, 1 (finest) to 5 (coarsest)", 1,

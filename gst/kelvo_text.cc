@@ -35,7 +35,8 @@ struct TextSettings {
       return {};
     }
     kelvo_overlay::TextRequest request{look, {}};
-    std::string error = kelvo_gst::ReadText(text, kelvo_overlay::kLongestText, "text", request.text);
+    std::string error =
+        kelvo_gst::ReadText(text, kelvo_overlay::kLongestText, "text", request.text);
     if (error.empty()) {
       error = kelvo_gst::CheckTextLook(look);
     }

@@ -205,11 +205,13 @@ class Builder {
     if (!error.empty()) {
       return error;
     }
-    const std::int32_t transparency =
-        look.transparency >= 0 ? look.transparency : static_cast<std::int32_t>(current.transparency);
+    const std::int32_t transparency = look.transparency >= 0
+                                          ? look.transparency
+                                          : static_cast<std::int32_t>(current.transparency);
     OverlayRecord record = RecordFor(type, content, look.seconds);
-    record.layout = OverlayLayout{1,      look.font_size, static_cast<std::int32_t>(look.color),
-                                  transparency, look.x, look.y, look.anchor};
+    record.layout = OverlayLayout{
+        1,      look.font_size, static_cast<std::int32_t>(look.color), transparency, look.x,
+        look.y, look.anchor};
     error = Accepted(manager_.SetParam(PARAM_CONTENT, &record), "layout");
     if (!error.empty() || (look.font_face.empty() && look.font_height <= 0)) {
       return error;
@@ -218,8 +220,9 @@ class Builder {
     if (!font) {
       return "no font could be made for it";
     }
-    TextStyle style{0,      1,      look.font_size, look.color, static_cast<std::uint32_t>(transparency),
-                    look.x, look.y, look.anchor,    font.get()};
+    TextStyle style{
+        0,      1,      look.font_size, look.color, static_cast<std::uint32_t>(transparency),
+        look.x, look.y, look.anchor,    font.get()};
     record = RecordFor(type, content, look.seconds);
     record.styled = OverlayStyleLink{0, &style};
     // The overlay draws with its own copy of the font.

@@ -97,8 +97,10 @@ guint InstallTextLookProperties(GObjectClass* object_class, guint first_id) {
                         FontSizeType(), defaults.font_size - FONT_SMALL, kFlags));
   g_object_class_install_property(
       object_class, first_id + kFont,
-      g_param_spec_string("font", "Font", "Face name of a font of its own (with height); empty: "
-                          "the built-in font", "", kFlags));
+      g_param_spec_string("font", "Font",
+                          "Face name of a font of its own (with height); empty: "
+                          "the built-in font",
+                          "", kFlags));
   g_object_class_install_property(
       object_class, first_id + kHeight,
       g_param_spec_int("height", "Height",

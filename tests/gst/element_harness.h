@@ -1,0 +1,91 @@
+// Test support for the GStreamer elements: the elements registered in the test program, a
+// harness around one element with a bus of its own, YUY2 frames pushed through it, and the
+// same frames drawn by the library's processors run directly.
+#ifndef KELVO_TESTS_GST_ELEMENT_HARNESS_H_
+#define KELVO_TESTS_GST_ELEMENT_HARNESS_H_
+
+#include <gst/check/gstharness.h>
+#include <gst/gst.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <kelvo/kelvo.h>
+
+#include "video_clock.h"
+
+namespace kelvo::gst_testing {
+
+// Registers every element of the plugin in this program (once).
+void RegisterElements();
+
+using Frame = std::vector<std::uint8_t>;
+
+// A YUY2 frame of random bytes (the same for the same seed).
+Frame RandomFrame(int width, int height, unsigned seed);
+
+inline constexpr GstClockTime kFrameDuration = 40 * GST_MSECOND;
+
+class ElementHarness {
+ public:
+  // description: the element and its properties as gst-launch writes them.
+  ElementHarness(const std::string& description, int width, int height);
+  ~ElementHarness();
+  ElementHarness(const ElementHarness&) = delete;
+  ElementHarness& operator=(const ElementHarness&) = delete;
+
+  void SetSize(int width, int height);
+  // Pushes frame at pts with one frame's duration; returns the flow result and, on success,
+  // the bytes that came out.
+  GstFlowReturn Push(const Frame& frame, GstClockTime pts, Frame* out = nullptr);
+  // Pushes a buffer and reports whether the very same buffer came out (passed through).
+  bool PassesThrough(const Frame& frame, GstClockTime pts);
+  // A flush, then a time segment that starts at start (as after a seek to it).
+  void FlushAndSeek(GstClockTime start);
+  // The text of the first error posted on the element's bus, or an empty string.
+  std::string ErrorText();
+
+  GstHarness* harness() { return harness_; }
+  GstElement* element() { return harness_->element; }
+
+ private:
+  GstHarness* harness_;
+  GstBus* bus_;
+};
+
+// The library's processors run directly over frames, each set up as a host sets it up, in
+// order, all reading the same video clock.
+class DirectRun {
+ public:
+  DirectRun(int width, int height, const kelvo_overlay::CivilTime& start);
+
+  void AddText(const std::u16string& text, const OverlayLayout& layout);
+  void AddClock(std::int32_t flags, const OverlayLayout& layout);
+  void AddCountdown(const CountdownEntry& entry, const OverlayLayout& layout);
+  void AddMosaic(const MosaicRegion& region);
+  void AddImage(const std::u16string& path, const ImageStyle& style);
+  void AddMarquee(MarqueeContent content, const std::u16string& text, std::int32_t font_height);
+
+  // Draws every processor into a copy of frame at running time pts.
+  Frame Draw(const Frame& frame, GstClockTime pts);
+
+ private:
+  CKelvoBaseVideoProcessor& Add(std::int32_t type);
+
+  int width_;
+  int height_;
+  kelvo_overlay::VideoClock clock_;
+  KelvoTimeSource source_;
+  struct Processor {
+    std::int32_t type;
+    std::unique_ptr<CKelvoBaseVideoProcessor> processor;
+  };
+  std::vector<Processor> processors_;
+};
+
+}  // namespace kelvo::gst_testing
+
+#endif  // KELVO_TESTS_GST_ELEMENT_HARNESS_H_
