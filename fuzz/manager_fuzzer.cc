@@ -1,10 +1,12 @@
 // Drives an overlay manager with any sequence of adds, moves, restyles, records, fixed slots,
 // surface lists, frame sizes and frames (timestamps jumping back, huge, zero, durations of 0
-// or less), on the library's mosaics, marquees, images and drawings or on fake processors
-// whose results, failures and display times the input scripts. The library's overlays start
-// on a frame of a real size, so that marquees get clipping rectangles they can move in and
-// pictures land on the frame. After every frame walk over fakes the list is checked: every
-// listed overlay was drawn, in priority order, and no overlay is owned twice or lost.
+// or less), on the library's mosaics, marquees, images, drawings and video mixers (listed and
+// in the fixed slot) or on fake processors whose results, failures and display times the
+// input scripts. Frames lose a side after overlays were placed on them, and rows fall short
+// of the frame's width. The library's overlays start on a frame of a real size, so that
+// marquees get clipping rectangles they can move in and pictures land on the frame. After
+// every frame walk over fakes the list is checked: every listed overlay was drawn, in
+// priority order, and no overlay is owned twice or lost.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,11 @@ constexpr int kSlots = 5;
 // a + b, wrapping around as the host's clock value might.
 std::int64_t Wrapped(std::int64_t a, std::int64_t b) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+// value cut to 32 bits, as the host's own arithmetic on record fields would wrap.
+std::int32_t Wrapped32(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 constexpr KelvoWideChar kTicker[] = {'K', 'e', 'l', 'v', 'o', '\n', 'n', 'e', 'w', 's', 0};
@@ -191,9 +198,9 @@ class ManagerRun {
   }
   std::int32_t AnyType() {
     if (!fakes_) {
-      const std::int32_t codes[] = {TYPE_MOSAIC, TYPE_MOSAIC_LONG, TYPE_MARQUEE,
-                                    TYPE_IMAGE,  TYPE_IMAGE_LONG,  TYPE_DC};
-      return codes[Pick(5)];
+      const std::int32_t codes[] = {TYPE_MOSAIC,     TYPE_MOSAIC_LONG, TYPE_MARQUEE,    TYPE_IMAGE,
+                                    TYPE_IMAGE_LONG, TYPE_DC,          TYPE_VIDEO_MIXER};
+      return codes[Pick(6)];
     }
     return Pick(3) == 0 ? TYPE_TEXT_LONG + Pick(7) : Pick(8);
   }
@@ -251,6 +258,9 @@ class ManagerRun {
       drawing_.anchor = static_cast<std::uint32_t>(Pick(4));
       return &drawing_;
     }
+    if (!fakes_ && type == TYPE_VIDEO_MIXER) {
+      return StreamFrame();
+    }
     if (!fakes_ && type == TYPE_MARQUEE) {
       MarqueeContent& content = marquee_;
       content = MarqueeContent{};
@@ -282,6 +292,46 @@ class ManagerRun {
     }
     region_ = MosaicRegion{0, Coordinate(), Coordinate(), Coordinate(), Coordinate(), Pick(7)};
     return &region_;
+  }
+  // A frame for one of the mixer's streams, of a small size of its own; its buffer ends where
+  // its length says.
+  void* StreamFrame() {
+    const std::int32_t width = Pick(3) == 0 ? Size() : 2 * Pick(70);
+    const std::int32_t height = Pick(3) == 0 ? Size() : Pick(140);
+    const std::int64_t bytes = 2 * std::int64_t{width} * height;
+    stream_bytes_.assign(bytes > 0 && bytes <= (1 << 16) ? static_cast<std::size_t>(bytes) : 0,
+                         static_cast<std::uint8_t>(Pick(255)));
+    stream_frame_ = VideoFrameRecord{Pick(2),
+                                     0,
+                                     stream_bytes_.empty() ? &nothing_ : stream_bytes_.data(),
+                                     Wrapped32(2 * std::int64_t{width}),
+                                     static_cast<std::int32_t>(stream_bytes_.size()),
+                                     input_.Int32(),
+                                     0};
+    return &stream_frame_;
+  }
+  // A stream of the mixer: 80 to 130 pixels a side, anywhere near the frame, from a source of
+  // a small size.
+  void* Stream() {
+    const std::int32_t left = Coordinate();
+    const std::int32_t top = Coordinate();
+    stream_ = VideoStreamDesc{Pick(2),
+                              Pick(7) != 0 ? 1 : 0,
+                              Pick(3) == 0 ? Size() : 2 * Pick(70),
+                              Pick(3) == 0 ? Size() : Pick(140),
+                              FOURCC_YUY2,
+                              left,
+                              top,
+                              Wrapped32(std::int64_t{left} + 79 + Pick(50)),
+                              Wrapped32(std::int64_t{top} + 79 + Pick(50)),
+                              Pick(120) - 10,
+                              static_cast<std::uint32_t>(Pick(1)),
+                              0};
+    return &stream_;
+  }
+  // The style record for an overlay of the type: a stream for the mixer.
+  void* StyleFor(std::int32_t type) {
+    return !fakes_ && type == TYPE_VIDEO_MIXER && Pick(7) != 0 ? Stream() : Style();
   }
   // A style record as large as an image's: its version, then a layout whose show is the
   // second int32 as every style's is, then a crop and a size.
@@ -329,7 +379,7 @@ class ManagerRun {
         record.layout.y = Coordinate();
       }
     } else {
-      record.styled = OverlayStyleLink{0, Style()};
+      record.styled = OverlayStyleLink{0, StyleFor(record.type)};
     }
     if (Pick(11) == 0) {
       manager_.SetParam(code, nullptr);
@@ -341,13 +391,16 @@ class ManagerRun {
   }
 
   void FixedSlot() {
-    // Of the library's slots, the image and the drawing, for which this target makes records,
-    // and codes that name no slot.
-    const std::int32_t library_slots[] = {TYPE_IMAGE_LONG, TYPE_DC_LONG, TYPE_IMAGE_LONG,
-                                          TYPE_DC_LONG,    TYPE_MANAGER, TYPE_TEXT_LONG - 1};
+    // Of the library's slots, the image, the drawing and the mixer, for which this target
+    // makes records, and codes that name no slot.
+    const std::int32_t library_slots[] = {TYPE_IMAGE_LONG,  TYPE_DC_LONG,    TYPE_IMAGE_LONG,
+                                          TYPE_DC_LONG,     TYPE_MANAGER,    TYPE_TEXT_LONG - 1,
+                                          TYPE_VIDEO_MIXER, TYPE_VIDEO_MIXER};
     const std::int32_t type =
-        fakes_ ? TYPE_TEXT_LONG - 1 + Pick(kSlots + 1) : library_slots[Pick(5)];
-    FixedOverlayRecord fixed{0, type, Content(type), Duration(), Style()};
+        fakes_ ? TYPE_TEXT_LONG - 1 + Pick(kSlots + 1) : library_slots[Pick(7)];
+    void* const content = Content(type);
+    const std::int32_t duration = Duration();
+    FixedOverlayRecord fixed{0, type, content, duration, StyleFor(type)};
     const bool set = Pick(1) == 0;
     const std::int32_t result = set ? manager_.SetParam(PARAM_FIXED_OVERLAY, &fixed)
                                     : manager_.GetParam(PARAM_FIXED_OVERLAY, &fixed);
@@ -358,7 +411,7 @@ class ManagerRun {
 
   // A frame drawn with Process, or with ProcessEx and a timing that mostly follows on.
   void Frame() {
-    const int padding = Pick(5);
+    const int padding = Pick(9) - 4;  // rows up to 4 bytes closer than a row, or further apart
     // The library's marquees move only in ProcessEx, and only while the frames follow on.
     if (Pick(3) == 0) {
       Draw(padding, false, nullptr);
@@ -388,14 +441,25 @@ class ManagerRun {
     Draw(padding, true, Pick(5) == 0 ? nullptr : &timing);
   }
 
-  // Runs the manager over a frame of the size it was told, exactly as large as its rows, or
-  // over no frame.
+  // Runs the manager over a frame of the size it was told, as a host hands it in: exactly as
+  // large as its rows, or stride x height bytes when the rows are closer than the width. A
+  // size with no rows or columns comes with a small buffer, which nothing may be written to.
   void Draw(int padding, bool timed, const FrameTiming* timing) {
     const bool sized = width_ > 0 && height_ > 0;
-    const std::int32_t stride = sized ? 2 * width_ + padding : 0;
-    std::vector<std::uint8_t> frame(
-        sized ? static_cast<std::size_t>(stride) * (height_ - 1) + 2 * width_ : 0, 0x5A);
-    void* const data = sized ? frame.data() : nullptr;
+    std::int32_t stride = 2 * width_ + padding;
+    std::size_t bytes = 0;
+    if (!sized) {
+      bytes = 1 + static_cast<std::size_t>(Pick(63));
+    } else {
+      if (stride <= 0) {
+        stride = 2 * width_;
+      }
+      const auto rows = static_cast<std::size_t>(height_);
+      bytes = stride < 2 * width_ ? static_cast<std::size_t>(stride) * rows
+                                  : static_cast<std::size_t>(stride) * (rows - 1) + 2 * width_;
+    }
+    std::vector<std::uint8_t> frame(bytes, 0x5A);
+    void* const data = frame.data();
     factory_.drawn.clear();
     if (timed) {
       FrameTiming copy{};  // each call gets a record of its own, as a host would pass
@@ -406,7 +470,7 @@ class ManagerRun {
     } else {
       manager_.Process(data, data, stride, stride);
     }
-    if (fakes_ && data != nullptr) {
+    if (fakes_ && sized) {
       CheckList();
     }
   }
@@ -501,6 +565,10 @@ class ManagerRun {
   ImageContent image_{};
   DrawingContent drawing_{};
   ImageStyle style_{};
+  VideoStreamDesc stream_{};
+  VideoFrameRecord stream_frame_{};
+  std::vector<std::uint8_t> stream_bytes_;
+  std::uint8_t nothing_ = 0;  // where an empty stream frame points: nothing may be read there
   std::array<std::int32_t, kIds> record_types_{};
   std::set<std::int32_t> slots_;
 };

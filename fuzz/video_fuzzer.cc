@@ -2,8 +2,9 @@
 // stream descriptors, durations, present times, frames of any size, stride, length, format
 // and key, reads and draws, in any order and number. Every stream frame's buffer ends exactly
 // where its declared size ends (its length, or stride x height when the length is unknown),
-// and every main frame at its last pixel, so AddressSanitizer reports any byte read or written
-// outside them.
+// and every main frame at the end of its last row (stride x height bytes, rows as close as
+// the host chose), so AddressSanitizer reports any byte read or written outside them. Frame
+// sizes lose a side after a placement and strides fall short of a row.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,14 +75,27 @@ const void* FrameData(const FuzzFrame& frame) {
   return frame.bytes.empty() ? &kNothing : frame.bytes.data();
 }
 
-void Draw(CKelvoBaseVideoProcessor& processor, std::int32_t width, std::int32_t height) {
-  if (width <= 0 || height <= 0 || width > 200 || height > 200) {
-    std::uint8_t none[4] = {};
-    processor.Process(none, none, 8, 8);  // such a frame size places nothing
+// Draws into a frame of the size the overlays were told last, as a host would hand it in: rows
+// 2 x width bytes apart or up to 4 bytes closer or further apart, the buffer stride x height
+// bytes. A size with no rows or columns (or a negative one) comes with a small buffer of any
+// size, which nothing may be written to; frames larger than the target makes are not drawn.
+void Draw(FuzzInput& input, CKelvoBaseVideoProcessor& processor, std::int32_t width,
+          std::int32_t height) {
+  const std::int64_t stride = 2 * std::int64_t{width} + input.Small(8) - 4;
+  std::size_t bytes = 1 + static_cast<std::size_t>(input.Small(63));
+  if (width > 200 || height > 200) {
+    processor.Process(nullptr, nullptr, 0, 0);
     return;
   }
-  std::vector<std::uint8_t> frame(2 * static_cast<std::size_t>(width) * height, 16);
-  processor.Process(frame.data(), frame.data(), 2 * width, 2 * width);
+  if (width > 0 && height > 0) {
+    if (stride <= 0) {
+      return;
+    }
+    bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  }
+  std::vector<std::uint8_t> frame(bytes, 16);
+  const auto pitch = static_cast<std::int32_t>(stride);
+  processor.Process(frame.data(), frame.data(), pitch, pitch);
 }
 
 std::int32_t Transparency(FuzzInput& input) {
@@ -180,8 +194,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int step = 0; step < 40 && !input.empty(); ++step) {
     switch (input.Small(11)) {
       case 0:
-        width = Doubled(Size(input));
-        height = Doubled(Size(input));
+        if (input.Small(2) == 0) {
+          // One side lost, the other kept: the placement made for the last size stays.
+          const std::int32_t lost = input.Small(1) != 0 ? 0 : -Doubled(1 + input.Small(40));
+          (input.Small(1) != 0 ? width : height) = lost;
+        } else {
+          width = Doubled(Size(input));
+          height = Doubled(Size(input));
+        }
         video->SetFrameSize(width, height);
         mixer->SetFrameSize(width, height);
         break;
@@ -200,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PushToSingleVideo(input, *video);
         break;
       case 5:
-        Draw(*video, width, height);
+        Draw(input, *video, width, height);
         break;
       case 6: {
         VideoStreamDesc stream = MakeStream(input);
@@ -211,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PushToMixer(input, *mixer);
         break;
       case 8:
-        Draw(*mixer, width, height);
+        Draw(input, *mixer, width, height);
         break;
       case 9: {
         std::int64_t present = std::int64_t{input.Int32()} * (input.Small(1) != 0 ? 1 : -1);

@@ -7,6 +7,7 @@
 #include "compose/overlay_manager.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
+#include "kelvo/video_records.h"
 
 namespace kelvo {
 namespace {
@@ -45,6 +46,12 @@ constexpr std::size_t kStyleShowOffset = 4;
 // The long codes that name the fixed slots.
 bool IsSlotType(std::int32_t type) { return type >= TYPE_TEXT_LONG && type <= TYPE_DC_LONG; }
 
+// The bytes a class reads from its PARAM_LAYOUT record: the mixer takes a stream descriptor
+// there, every other class an OverlayLayout or less.
+std::size_t LayoutRecordBytes(std::int32_t type) {
+  return type == TYPE_VIDEO_MIXER ? sizeof(VideoStreamDesc) : sizeof(OverlayLayout);
+}
+
 }  // namespace
 
 std::int32_t CKelvoOverlayManager::ApplyLayoutRecord(const void* record) {
@@ -53,11 +60,17 @@ std::int32_t CKelvoOverlayManager::ApplyLayoutRecord(const void* record) {
   }
   const RecordHead head = ReadHead(record);
   auto layout = ReadAt<OverlayLayout>(record, offsetof(OverlayRecord, layout));
-  if (OverlayEntry* const found = list_.Find(head.id); found != nullptr) {
-    if (layout.show == 0) {
-      list_.Remove(found);
-      return RESULT_OK;
-    }
+  OverlayEntry* const found = list_.Find(head.id);
+  if (found != nullptr && layout.show == 0) {
+    list_.Remove(found);
+    return RESULT_OK;
+  }
+  // The record carries an OverlayLayout only: a class that reads more from it is refused, and
+  // the overlay under the id, if any, is left as it was.
+  if (LayoutRecordBytes(head.type) > sizeof(OverlayLayout)) {
+    return RESULT_NOT_SUPPORTED;
+  }
+  if (found != nullptr) {
     if (found->type == head.type) {
       const std::int32_t result = found->processor->SetParam(PARAM_LAYOUT, &layout);
       if (found->priority == head.priority) {

@@ -200,6 +200,12 @@ void COverlayVideoBuffer::Blend(const QueuedFrame& entry, std::uint8_t* data,
       entry.height != buffer_height_) {
     return;
   }
+  // A frame size with no rows or columns keeps the placement made for the previous size, but
+  // such a frame has nothing to draw into; rows closer together than the frame's width would
+  // overlap, and the last one would run past the frame.
+  if (frame_width_ <= 0 || frame_height_ <= 0 || stride < 2 * std::int64_t{frame_width_}) {
+    return;
+  }
   const std::ptrdiff_t pitch = 2 * std::ptrdiff_t{buffer_width_};
   std::uint8_t* target =
       data + std::ptrdiff_t{p.target_y} * stride + 2 * std::ptrdiff_t{p.target_x};

@@ -72,6 +72,23 @@ struct MainFrame {
   std::vector<std::uint8_t> bytes;
 };
 
+// Main frames a video overlay placed on a 320 x 120 frame must not draw into: sizes without
+// rows or columns (the placement made for 320 x 120 stays), and rows closer together than the
+// frame's width. The stride is that of a 320 x 120 frame, less the shortfall.
+struct UndrawableFrame {
+  const char* name;
+  int width;
+  int height;
+  int stride_shortfall;
+};
+inline constexpr UndrawableFrame kUndrawableFrames[] = {
+    {"no rows", 320, 0, 0},
+    {"no columns", 0, 120, 0},
+    {"negative rows", 320, -120, 0},
+    {"negative columns", -320, 120, 0},
+    {"stride short of a row", 320, 120, 4},
+};
+
 }  // namespace kelvo::testing
 
 #endif  // KELVO_TESTS_SUPPORT_VIDEO_FRAMES_H_

@@ -171,6 +171,30 @@ TEST_F(SingleVideo, BgraCropStartsAtTheCropsFirstPixel) {
   }
 }
 
+TEST_F(SingleVideo, FramesWithoutRowsOrWithShortStridesAreNotDrawnInto) {
+  for (const testing::UndrawableFrame& c : testing::kUndrawableFrames) {
+    FakeScalerSource scalers;
+    CKelvoOverlaySingleVideo video(&scalers);
+    video.SetFrameSize(320, 120);
+    std::int32_t endless = DURATION_ENDLESS;
+    ASSERT_EQ(video.SetParam(PARAM_DURATION, &endless), 0);
+    VideoStyle style = Style(0, -8, 100, 108);
+    ASSERT_EQ(video.SetParam(PARAM_STYLE, &style), 0);
+    const StreamFrame source = StreamFrame::Solid(100, 108, 90);
+    VideoContent content = Content(source);
+    ASSERT_EQ(video.SetParam(PARAM_CONTENT, &content), 0);
+    MainFrame placed(320, 120);
+    ASSERT_EQ(video.Process(placed.data(), placed.data(), placed.stride(), placed.stride()), 0);
+    ASSERT_EQ(placed.Luma(99, 99), 90) << c.name;
+
+    video.SetFrameSize(c.width, c.height);
+    MainFrame frame(320, 120);
+    const std::int32_t stride = frame.stride() - c.stride_shortfall;
+    EXPECT_EQ(video.Process(frame.data(), frame.data(), stride, stride), 0) << c.name;
+    EXPECT_TRUE(frame.Untouched()) << c.name;
+  }
+}
+
 TEST_F(SingleVideo, StyleVersionsAndDisabling) {
   VideoStyle old = Style(0, 0, 16, 16);
   old.version = 2;

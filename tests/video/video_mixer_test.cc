@@ -171,6 +171,27 @@ TEST_F(Mixer, StreamsAddedBeforeTheFrameSizeArePlacedWhenItArrives) {
   EXPECT_EQ(frame.Luma(99, 99), 70);
 }
 
+TEST_F(Mixer, FramesWithoutRowsOrWithShortStridesAreNotDrawnInto) {
+  for (const testing::UndrawableFrame& c : testing::kUndrawableFrames) {
+    CKelvoOverlayVideo mixer(&scalers_);
+    mixer.SetFrameSize(320, 120);
+    VideoStreamDesc stream = Stream(1, 0, -8, 99, 99);
+    ASSERT_EQ(mixer.SetParam(PARAM_STYLE, &stream), 0);
+    const StreamFrame source = StreamFrame::Solid(100, 108, 90);
+    VideoFrameRecord record{1, 0, source.bytes.data(), source.stride, source.length(), 0, 0};
+    ASSERT_EQ(mixer.SetParam(PARAM_CONTENT, &record), 0);
+    MainFrame placed(320, 120);
+    ASSERT_EQ(mixer.Process(placed.data(), placed.data(), placed.stride(), placed.stride()), 0);
+    ASSERT_EQ(placed.Luma(99, 99), 90) << c.name;
+
+    mixer.SetFrameSize(c.width, c.height);
+    MainFrame frame(320, 120);
+    const std::int32_t stride = frame.stride() - c.stride_shortfall;
+    EXPECT_EQ(mixer.Process(frame.data(), frame.data(), stride, stride), 0) << c.name;
+    EXPECT_TRUE(frame.Untouched()) << c.name;
+  }
+}
+
 // The exported functions, as a host calls them.
 MixStreamDesc MixStream(std::int32_t width, std::int32_t height, std::int32_t left,
                         std::int32_t top, std::int32_t right, std::int32_t bottom) {
@@ -217,6 +238,19 @@ TEST(MixVideo, NullFramesAndNullStreamsInTheArray) {
   ASSERT_EQ(KelvoMixVideo(mixer, next.data(), frames), 0);
   EXPECT_EQ(next.Luma(10, 10), 30);
   EXPECT_EQ(next.Luma(110, 10), 40);
+  EXPECT_EQ(KelvoMixVideoUninit(mixer), 0);
+}
+
+TEST(MixVideo, MainFrameWithAStrideShortOfARowIsNotDrawnInto) {
+  MixStreamDesc streams[] = {MixStream(320, 120, 0, 0, 0, 0), MixStream(96, 96, 0, 0, 95, 95)};
+  streams[0].stride = 2 * 320 - 4;
+  void* mixer = nullptr;
+  ASSERT_EQ(KelvoMixVideoInit(&mixer, streams, 2), 0);
+  StreamFrame source = StreamFrame::Solid(96, 96, 90);
+  void* frames[] = {source.bytes.data()};
+  MainFrame frame(320, 120);
+  EXPECT_EQ(KelvoMixVideo(mixer, frame.data(), frames), 0);
+  EXPECT_TRUE(frame.Untouched());
   EXPECT_EQ(KelvoMixVideoUninit(mixer), 0);
 }
 
