@@ -6,6 +6,20 @@ namespace kelvo {
 
 OverlayList::~OverlayList() { Clear(); }
 
+OverlayEntry* OverlayList::FindProcessor(const CKelvoBaseVideoProcessor* processor) const {
+  if (head_ == nullptr) {
+    return nullptr;
+  }
+  OverlayEntry* entry = head_;
+  do {
+    if (entry->processor.get() == processor) {
+      return entry;
+    }
+    entry = entry->next;
+  } while (entry != head_);
+  return nullptr;
+}
+
 OverlayEntry* OverlayList::Find(std::int32_t id) const {
   if (head_ == nullptr) {
     return nullptr;

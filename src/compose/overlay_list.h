@@ -10,12 +10,13 @@
 namespace kelvo {
 
 // One listed overlay. The list owns the entry once it is inserted; the entry owns its
-// processor.
+// processor, shared only with a control call that configures it with the manager's lock
+// left (so that the processor outlives that call whatever becomes of the entry).
 struct OverlayEntry {
   std::int32_t id = 0;
   std::uint32_t priority = 0;  // compared unsigned: 0xFFFFFFFF is the highest
   std::int32_t type = 0;       // the code the processor was created with
-  std::unique_ptr<CKelvoBaseVideoProcessor> processor;
+  std::shared_ptr<CKelvoBaseVideoProcessor> processor;
   // The same object as processor when it takes ProcessEx (a marquee); otherwise null.
   CKelvoBaseVideoProcessor2* timed_processor = nullptr;
   OverlayEntry* next = nullptr;
@@ -36,6 +37,8 @@ class OverlayList {
 
   // The first entry from head, along next, with this id; null when there is none.
   [[nodiscard]] OverlayEntry* Find(std::int32_t id) const;
+  // The entry holding this processor; null when there is none.
+  [[nodiscard]] OverlayEntry* FindProcessor(const CKelvoBaseVideoProcessor* processor) const;
   // Puts the entry after every entry of the same or a higher priority and takes ownership.
   void Insert(std::unique_ptr<OverlayEntry> entry);
   // Takes a listed entry out of the list and hands its ownership back.

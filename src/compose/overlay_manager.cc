@@ -24,6 +24,12 @@ bool ReadsZero(CKelvoBaseVideoProcessor& processor) {
 
 CKelvoOverlayManager::CKelvoOverlayManager(ProcessorFactory factory) : factory_(factory) {}
 
+void CKelvoOverlayManager::WaitWhileBusy() {
+  while (busy_ && lock_.HeldOnce()) {
+    lock_.Wait();
+  }
+}
+
 CKelvoOverlayManager::~CKelvoOverlayManager() {
   ScopedLock guard(&lock_);
   for (const Slot slot : {kClock, kText, kImage, kMixer, kDrawing}) {
@@ -110,7 +116,10 @@ std::int32_t CKelvoOverlayManager::SetTimeSource(const void* record) {
 }
 
 void CKelvoOverlayManager::SetFrameSize(std::int32_t width, std::int32_t height) {
+  // Every overlay takes the new size before a frame is drawn again, so this call keeps the
+  // lock throughout (a frame of the new size must not meet an overlay of the old one).
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
   if (width == width_ && height == height_) {
     return;
   }
@@ -131,6 +140,7 @@ void CKelvoOverlayManager::SetFrameSize(std::int32_t width, std::int32_t height)
 
 std::int32_t CKelvoOverlayManager::GetParam(std::uint32_t code, void* record) {
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
   switch (code) {
     case PARAM_CONTENT:
       return ApplyLayoutRecord(record);
@@ -164,6 +174,7 @@ std::int32_t CKelvoOverlayManager::GetParam(std::uint32_t code, void* record) {
 
 std::int32_t CKelvoOverlayManager::SetParam(std::uint32_t code, void* record) {
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
   switch (code) {
     case PARAM_CONTENT:
       return ApplyLayoutRecord(record);
@@ -203,7 +214,7 @@ std::int32_t CKelvoOverlayManager::CollectSurfaces(void* out) {
                   sizeof(SurfaceInfo));
       ++count;
     }
-    return ReadsZero(*entry.processor);
+    return Removable(entry) && ReadsZero(*entry.processor);
   });
   const SurfaceList list{surfaces_.data(), count};
   std::memcpy(out, &list, sizeof list);
@@ -236,7 +247,7 @@ void CKelvoOverlayManager::RunFrame(void* data, void* data2, std::int32_t stride
     } else {
       entry.processor->Process(data, data2, stride, extra);
     }
-    return ReadsZero(*entry.processor);
+    return Removable(entry) && ReadsZero(*entry.processor);
   });
   for (const Slot slot : {kImage, kText, kClock, kDrawing}) {
     RunSlot(slot, data, data2, stride, extra);

@@ -74,6 +74,35 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
   std::int32_t ReadFixedSlot(void* record);
   std::int32_t CollectSurfaces(void* out);
 
+  // Configuring an overlay may take long (an image overlay reads its picture file), so a
+  // control call does it with the manager's lock left, when this thread holds it once:
+  // frames go on meanwhile, drawing what the overlays hold, and never remove the pinned
+  // processor; other control calls wait until the call is done (WaitWhileBusy), so that
+  // changes land in the order they were made.
+  template <class Work>
+  std::int32_t Unlocked(const CKelvoBaseVideoProcessor* pinned, Work work) {
+    if (!lock_.HeldOnce()) {
+      return work();
+    }
+    busy_ = true;
+    pinned_ = pinned;
+    lock_.Leave();
+    const std::int32_t result = work();
+    lock_.Enter();
+    busy_ = false;
+    pinned_ = nullptr;
+    lock_.NotifyAll();
+    return result;
+  }
+  // Under the lock, at the start of every call but a frame: waits while another thread's
+  // call has the lock left (unless this thread holds the lock more than once and so cannot
+  // leave it).
+  void WaitWhileBusy();
+  // Whether a frame walk or the surface walk may remove this entry once it reads 0.
+  [[nodiscard]] bool Removable(const OverlayEntry& entry) const {
+    return entry.processor.get() != pinned_;
+  }
+
   // The frame walk; timing is used only when timed is set (ProcessEx).
   void RunFrame(void* data, void* data2, std::int32_t stride, std::int32_t extra, bool timed,
                 const FrameTiming* timing);
@@ -88,6 +117,10 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
   bool has_time_source_ = false;
   std::array<std::unique_ptr<CKelvoBaseVideoProcessor>, kSlotCount> slots_;
   std::array<SurfaceInfo, MANAGER_SURFACE_CAPACITY> surfaces_{};
+  // A control call has left the lock (Unlocked), configuring pinned_ (null: a processor not
+  // listed yet, or a slot's).
+  bool busy_ = false;
+  const CKelvoBaseVideoProcessor* pinned_ = nullptr;
 };
 
 }  // namespace kelvo

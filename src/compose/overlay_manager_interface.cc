@@ -21,24 +21,28 @@ std::int32_t CKelvoOverlayManager::AddOverlay(std::int32_t id, std::int32_t type
     return RESULT_NOT_SUPPORTED;
   }
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
+  const auto set_content_and_duration = [&](CKelvoBaseVideoProcessor& processor) {
+    const std::int32_t result = processor.SetParam(PARAM_CONTENT, content);
+    if (result != RESULT_OK) {
+      return result;
+    }
+    return processor.SetParam(PARAM_DURATION, &duration);
+  };
   if (OverlayEntry* const found = list_.Find(id); found != nullptr) {
     if (found->type != type) {
       return RESULT_BAD_ARGUMENT;
     }
-    const std::int32_t result = found->processor->SetParam(PARAM_CONTENT, content);
-    if (result != RESULT_OK) {
-      return result;
-    }
-    return found->processor->SetParam(PARAM_DURATION, &duration);
+    const std::shared_ptr<CKelvoBaseVideoProcessor> processor = found->processor;
+    return Unlocked(processor.get(), [&] { return set_content_and_duration(*processor); });
   }
   std::unique_ptr<OverlayEntry> entry = CreateEntry(id, type);
   if (!entry) {
     return RESULT_E_FAIL;
   }
-  std::int32_t result = entry->processor->SetParam(PARAM_CONTENT, content);
-  if (result == RESULT_OK) {
-    result = entry->processor->SetParam(PARAM_DURATION, &duration);
-  }
+  CKelvoBaseVideoProcessor& processor = *entry->processor;
+  const std::int32_t result =
+      Unlocked(nullptr, [&] { return set_content_and_duration(processor); });
   if (result != RESULT_OK) {
     return result;  // the refused overlay is destroyed with its entry
   }
@@ -49,6 +53,7 @@ std::int32_t CKelvoOverlayManager::AddOverlay(std::int32_t id, std::int32_t type
 std::int32_t CKelvoOverlayManager::SetOverlayPriority(std::int32_t id, std::int32_t type,
                                                       std::uint32_t priority) {
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
   if (OverlayEntry* const found = list_.Find(id); found != nullptr) {
     MoveTo(found, priority);
     return RESULT_OK;
@@ -70,6 +75,7 @@ std::int32_t CKelvoOverlayManager::SetOverlayPriority(std::int32_t id, std::int3
 
 std::int32_t CKelvoOverlayManager::GetOverlayPriority(std::int32_t id, std::uint32_t* priority) {
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
   const OverlayEntry* const found = list_.Find(id);
   if (found == nullptr) {
     return RESULT_BAD_ARGUMENT;
@@ -84,8 +90,12 @@ std::int32_t CKelvoOverlayManager::GetOverlayPriority(std::int32_t id, std::uint
 std::int32_t CKelvoOverlayManager::SetOverlayStyle(std::int32_t id, std::int32_t type,
                                                    void* style) {
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
   if (OverlayEntry* const found = list_.Find(id); found != nullptr) {
-    return found->processor->SetParam(PARAM_STYLE, style);  // the type is not compared
+    const std::shared_ptr<CKelvoBaseVideoProcessor> processor = found->processor;
+    return Unlocked(processor.get(), [&] {
+      return processor->SetParam(PARAM_STYLE, style);  // the type is not compared
+    });
   }
   if (!IsShortType(type)) {
     return RESULT_NOT_SUPPORTED;
@@ -94,18 +104,26 @@ std::int32_t CKelvoOverlayManager::SetOverlayStyle(std::int32_t id, std::int32_t
   if (!entry) {
     return RESULT_OUT_OF_MEMORY;
   }
-  const std::int32_t refused = entry->processor->SetParam(PARAM_STYLE, style);
+  CKelvoBaseVideoProcessor& processor = *entry->processor;
+  std::int32_t result = RESULT_OK;
+  const std::int32_t refused = Unlocked(nullptr, [&] {
+    const std::int32_t styled = processor.SetParam(PARAM_STYLE, style);
+    if (styled == RESULT_OK) {
+      std::int32_t endless = DURATION_ENDLESS;
+      result = processor.SetParam(PARAM_DURATION, &endless);
+    }
+    return styled;
+  });
   if (refused != RESULT_OK) {
     return refused;
   }
-  std::int32_t endless = DURATION_ENDLESS;
-  const std::int32_t result = entry->processor->SetParam(PARAM_DURATION, &endless);
   list_.Insert(std::move(entry));
   return result;
 }
 
 std::int32_t CKelvoOverlayManager::GetOverlayStyle(std::int32_t id, void* style) {
   ScopedLock guard(&lock_);
+  WaitWhileBusy();
   OverlayEntry* const found = list_.Find(id);
   if (found == nullptr) {
     return RESULT_BAD_ARGUMENT;

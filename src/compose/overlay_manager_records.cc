@@ -104,11 +104,15 @@ std::int32_t CKelvoOverlayManager::ApplyStyledRecord(const void* record) {
     if (found->type != head.type) {
       return RESULT_E_FAIL;
     }
-    const std::int32_t result = found->processor->SetParam(PARAM_STYLE, style);
-    if (found->priority == head.priority) {
+    const std::shared_ptr<CKelvoBaseVideoProcessor> processor = found->processor;
+    const std::int32_t result =
+        Unlocked(processor.get(), [&] { return processor->SetParam(PARAM_STYLE, style); });
+    // Found again: the entry is the same unless a host holding the lock changed the list.
+    OverlayEntry* const again = list_.FindProcessor(processor.get());
+    if (again == nullptr || again->priority == head.priority) {
       return result;
     }
-    MoveTo(found, head.priority);
+    MoveTo(again, head.priority);
     return RESULT_OK;
   }
   if (head.content == nullptr) {
@@ -127,12 +131,24 @@ std::int32_t CKelvoOverlayManager::ListNewOverlay(
   if (!entry) {
     return RESULT_E_FAIL;
   }
-  entry->processor->SetFrameSize(width_, height_);
-  for (const auto& [code, record] : steps) {
-    const std::int32_t result = entry->processor->SetParam(code, record);
-    if (result != RESULT_OK) {
-      return result;
+  // Not listed yet: no frame sees the processor while it is configured.
+  CKelvoBaseVideoProcessor& processor = *entry->processor;
+  const std::int32_t width = width_;
+  const std::int32_t height = height_;
+  const std::int32_t result = Unlocked(nullptr, [&] {
+    processor.SetFrameSize(width, height);
+    for (const auto& [code, record] : steps) {
+      if (const std::int32_t refused = processor.SetParam(code, record); refused != RESULT_OK) {
+        return refused;
+      }
     }
+    return RESULT_OK;
+  });
+  if (result != RESULT_OK) {
+    return result;
+  }
+  if (width != width_ || height != height_) {
+    processor.SetFrameSize(width_, height_);  // a host holding the lock changed the size
   }
   list_.Insert(std::move(entry));
   return RESULT_OK;
@@ -166,15 +182,20 @@ std::int32_t CKelvoOverlayManager::SetFixedSlot(const void* record) {
   if (const std::int32_t refused = OpenSlot(record, fixed, slot); refused != RESULT_OK) {
     return refused;
   }
-  slot->SetFrameSize(width_, height_);
-  if (fixed.content != nullptr) {
-    std::int32_t duration = fixed.duration;
-    slot->SetParam(PARAM_CONTENT, fixed.content);
-    slot->SetParam(PARAM_DURATION, &duration);
-  } else if (fixed.style != nullptr) {
-    slot->SetParam(PARAM_STYLE, fixed.style);
-  }
-  return RESULT_OK;
+  // A slot's processor lives as long as the manager; frames draw it as it is meanwhile.
+  const std::int32_t width = width_;
+  const std::int32_t height = height_;
+  return Unlocked(nullptr, [&] {
+    slot->SetFrameSize(width, height);
+    if (fixed.content != nullptr) {
+      std::int32_t duration = fixed.duration;
+      slot->SetParam(PARAM_CONTENT, fixed.content);
+      slot->SetParam(PARAM_DURATION, &duration);
+    } else if (fixed.style != nullptr) {
+      slot->SetParam(PARAM_STYLE, fixed.style);
+    }
+    return RESULT_OK;
+  });
 }
 
 std::int32_t CKelvoOverlayManager::ReadFixedSlot(void* record) {

@@ -29,8 +29,15 @@ CKelvoOverlayImage::CKelvoOverlayImage() {
   surface_info_.lock = common_.lock.Native();
 }
 
+void CKelvoOverlayImage::WaitForLoad() {
+  while (loading_ && common_.lock.HeldOnce()) {
+    common_.lock.Wait();
+  }
+}
+
 void CKelvoOverlayImage::SetFrameSize(std::int32_t width, std::int32_t height) {
   ScopedLock guard(&common_.lock);
+  WaitForLoad();
   if (width == width_ && height == height_) {
     return;
   }
@@ -43,10 +50,13 @@ void CKelvoOverlayImage::SetFrameSize(std::int32_t width, std::int32_t height) {
 }
 
 std::int32_t CKelvoOverlayImage::SetParam(std::uint32_t code, void* record) {
+  // Every change waits for a load in progress, so that changes land in the order they were
+  // made.
+  ScopedLock guard(&common_.lock);
+  WaitForLoad();
   if (const std::optional<std::int32_t> answered = common_.HandleCommonSet(code, record)) {
     return *answered;
   }
-  ScopedLock guard(&common_.lock);
   switch (code) {
     case PARAM_CONTENT: {
       ImageContent content{};
@@ -255,53 +265,89 @@ std::int32_t CKelvoOverlayImage::LoadPicture() {
   if (path_[0] == 0) {
     return RESULT_E_FAIL;
   }
-  platform::PictureSource source;
-  if (source.OpenFile(path_.data()) != platform::PictureStatus::kOk) {
-    return RESULT_E_FAIL;
+  LoadRequest request;
+  request.path = path_;
+  request.crop = crop_;
+  request.requested_width = requested_width_;
+  request.requested_height = requested_height_;
+  LoadedPicture loaded;
+  if (common_.lock.HeldOnce()) {
+    loading_ = true;
+    common_.lock.Leave();
+    loaded = ReadPicture(request);
+    common_.lock.Enter();
+    loading_ = false;
+    common_.lock.NotifyAll();
+  } else {
+    loaded = ReadPicture(request);  // a host holds the lock: frames wait in any case
   }
-  const std::int32_t picture_width = source.width();
-  const std::int32_t picture_height = source.height();
+  return InstallPicture(request, loaded);
+}
+
+CKelvoOverlayImage::LoadedPicture CKelvoOverlayImage::ReadPicture(
+    const LoadRequest& request) const {
+  LoadedPicture loaded;
+  std::unique_ptr<picture::PictureFile> file =
+      reader_ != nullptr ? reader_->NewFile() : picture::NewPlatformPictureFile();
+  // Only the pixel copy's allocation (in Scale) is the failure of result 1; a file that
+  // cannot be opened, for whatever reason, is E_FAIL.
+  if (!file || file->Open(request.path.data()) != platform::PictureStatus::kOk) {
+    loaded.status = platform::PictureStatus::kCannotOpen;
+    return loaded;
+  }
+  const std::int32_t picture_width = file->width();
+  const std::int32_t picture_height = file->height();
   if (picture_width <= 0 || picture_height <= 0) {
-    return RESULT_E_FAIL;
+    return loaded;
   }
   // The crop's left and top must lie before the last column and row, so a picture one pixel
   // wide or high is refused with or without a crop.
-  if (crop_.left >= picture_width - 1 || crop_.top >= picture_height - 1) {
-    return RESULT_E_FAIL;
+  Crop crop = request.crop;
+  if (crop.left >= picture_width - 1 || crop.top >= picture_height - 1) {
+    return loaded;
   }
   platform::PictureRect area{0, 0, picture_width, picture_height};
-  if (crop_ != Crop{}) {
-    crop_.right = std::min(crop_.right, picture_width - 1);
-    crop_.bottom = std::min(crop_.bottom, picture_height - 1);
-    if (crop_.right <= crop_.left || crop_.bottom <= crop_.top) {
-      return RESULT_E_FAIL;
+  if (crop != Crop{}) {
+    crop.right = std::min(crop.right, picture_width - 1);
+    crop.bottom = std::min(crop.bottom, picture_height - 1);
+    loaded.crop_clamped = true;
+    loaded.crop = crop;
+    if (crop.right <= crop.left || crop.bottom <= crop.top) {
+      return loaded;
     }
-    area = {crop_.left, crop_.top, (crop_.right - crop_.left + 1) & ~std::int32_t{1},
-            crop_.bottom - crop_.top + 1};
+    area = {crop.left, crop.top, (crop.right - crop.left + 1) & ~std::int32_t{1},
+            crop.bottom - crop.top + 1};
   }
   std::int32_t scaled_width = area.width & ~std::int32_t{1};
   std::int32_t scaled_height = area.height;
-  if (requested_width_ != 0 && requested_height_ != 0) {
-    scaled_width = requested_width_ & ~std::int32_t{1};
-    scaled_height = requested_height_;
+  if (request.requested_width != 0 && request.requested_height != 0) {
+    scaled_width = request.requested_width & ~std::int32_t{1};
+    scaled_height = request.requested_height;
   }
   if (scaled_width <= 0 || scaled_height <= 0) {
-    return RESULT_E_FAIL;  // no bitmap of no size
+    return loaded;  // no bitmap of no size
   }
+  loaded.status = file->Scale(area, scaled_width, scaled_height, &loaded.pixels);
+  return loaded;
+}
 
-  platform::PicturePixels scaled;
-  const platform::PictureStatus status = source.Scale(area, scaled_width, scaled_height, &scaled);
-  if (status == platform::PictureStatus::kNoMemory) {
+std::int32_t CKelvoOverlayImage::InstallPicture(const LoadRequest& request, LoadedPicture& loaded) {
+  // The clamped crop is stored back, unless the crop changed meanwhile (a host holding the
+  // lock made a change of its own while the file was read).
+  if (loaded.crop_clamped && crop_ == request.crop) {
+    crop_ = loaded.crop;
+  }
+  if (loaded.status == platform::PictureStatus::kNoMemory) {
     // The old pixels are given up for the copy, as is the layer made from them.
     pixels_ = platform::PicturePixels{};
     layer_.Reset();
     placement_ = picture::LayerPlacement{};
     return RESULT_NOT_HANDLED;
   }
-  if (status != platform::PictureStatus::kOk) {
+  if (loaded.status != platform::PictureStatus::kOk) {
     return RESULT_E_FAIL;
   }
-  pixels_ = std::move(scaled);
+  pixels_ = std::move(loaded.pixels);
   if (device_.hdDevice != nullptr) {
     FillPictureSurface();
   }

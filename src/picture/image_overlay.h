@@ -12,6 +12,7 @@
 #include "kelvo/picture_records.h"
 #include "picture/layer_placement.h"
 #include "picture/picture_layer.h"
+#include "picture/picture_reader.h"
 #include "platform/picture_file.h"
 #include "platform/surface.h"
 
@@ -26,6 +27,10 @@ class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   std::int32_t GetParam(std::uint32_t code, void* record) override;
   std::int32_t SetParam(std::uint32_t code, void* record) override;
   std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
+
+  // Picture files are read through reader from now on; null restores the platform's. The
+  // reader must outlive the overlay's loads.
+  void SetPictureReader(picture::PictureReader* reader) { reader_ = reader; }
 
  private:
   // Crop rectangle in the picture file, right and bottom inclusive; all 0: no crop.
@@ -44,9 +49,33 @@ class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   void WriteLayout(void* layout);
   void WriteBounds(void* record);
 
+  // What a load reads: taken under the lock, read without it.
+  struct LoadRequest {
+    std::array<platform::WideChar, platform::kMaxPicturePathLength + 1> path{};
+    Crop crop;
+    std::int32_t requested_width = 0;
+    std::int32_t requested_height = 0;
+  };
+  // What it read: the scaled pixels, or the failure.
+  struct LoadedPicture {
+    platform::PictureStatus status = platform::PictureStatus::kBadRequest;
+    platform::PicturePixels pixels;
+    bool crop_clamped = false;  // crop holds the request's crop clamped to the picture
+    Crop crop;
+  };
+
   // Reads, crops and scales the file: 0, 1 when the pixels or the layer cannot be
   // allocated, E_FAIL for every other failure (the held pixels then stay as they were).
+  // Called under the lock; the file is read with the lock left, when this thread holds it
+  // once, so that frames go on meanwhile. Other control calls wait for the load to end.
   std::int32_t LoadPicture();
+  // Opens, crops and scales the file of a request; touches no state of the overlay.
+  LoadedPicture ReadPicture(const LoadRequest& request) const;
+  // Takes a read picture in, under the lock.
+  std::int32_t InstallPicture(const LoadRequest& request, LoadedPicture& loaded);
+  // Under the lock: waits while a load of another thread is reading the file (unless this
+  // thread holds the lock more than once and so cannot leave it).
+  void WaitForLoad();
   // Copies the pixels into a new surface with the overall transparency applied to alpha.
   void FillPictureSurface();
   // Converts the held pixels into a new layer and places it: 0, or 1 when no pixels are held
@@ -69,6 +98,9 @@ class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   DeviceRecord device_{};
   platform::SurfaceHandle surface_;
   SurfaceInfo surface_info_{};
+  picture::PictureReader* reader_ = nullptr;
+  // A load is reading its file with the lock left.
+  bool loading_ = false;
 };
 
 }  // namespace kelvo

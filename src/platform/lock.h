@@ -33,6 +33,15 @@ class Lock {
   // than those calls take).
   void EnterForFrame();
   void Leave();
+  // After the calling thread has entered: true when that is its only hold (not re-entered,
+  // whether by this class or by a host with the platform's own call), so that it may leave
+  // the lock for a while and enter it again.
+  bool HeldOnce();
+  // For a thread that holds the lock once: leaves it, waits for NotifyAll and enters it
+  // again as a control call. May return without a NotifyAll: callers loop on their condition.
+  void Wait();
+  // Wakes every thread in Wait.
+  void NotifyAll();
   // The address handed out through PARAM_LOCK and SurfaceInfo.
   KelvoLockObject* Native();
   // Control calls in Enter that do not hold the lock yet.
@@ -42,20 +51,20 @@ class Lock {
   // The platform's parts.
   void EnterNative();
   void LeaveNative();
-  // After the calling thread has entered: true when that was its only hold (not re-entered,
-  // whether by this class or by a host with the platform's own call).
-  bool HeldOnce();
-  // Blocks until served_ - from >= count or waiting_ is 0.
-  void WaitServed(std::uint64_t from, std::int32_t count);
-  // Wakes the frames blocked in WaitServed.
-  void WakeFrames();
+  // Blocks on the gate until ready(context) holds; ready reads only atomics.
+  void WaitOnGate(bool (*ready)(const Lock& lock, std::uint64_t a, std::uint64_t b),
+                  std::uint64_t a, std::uint64_t b);
+  // Wakes every thread blocked in WaitOnGate.
+  void WakeGate();
 
   // Control calls between the start of Enter and holding the lock.
   std::atomic<std::int32_t> waiting_{0};
   // Control calls that have taken the lock, ever.
   std::atomic<std::uint64_t> served_{0};
-  // Frames blocked in WaitServed.
-  std::atomic<std::int32_t> frames_aside_{0};
+  // Threads blocked in WaitOnGate: frames stepping aside and threads in Wait.
+  std::atomic<std::int32_t> gate_waiters_{0};
+  // Counts NotifyAll calls.
+  std::atomic<std::uint64_t> epoch_{0};
   // Storage for the platform objects, which overlay code must not see the definitions of:
   // the lock itself, and the mutex and condition variable a frame waits on.
   static constexpr std::size_t kStorageSize = 64;

@@ -93,8 +93,8 @@ TEST(LockFairness, AFrameOnAThreadWhoseHostHoldsTheLockDoesNotStepAside) {
   EXPECT_TRUE(control_done.load());
 }
 
-// A listed overlay that counts the frames it draws and notes, at each style change, how many
-// it had drawn by then.
+// A listed overlay that counts the frames it draws and notes, at each reading of its style
+// (which the manager makes under its lock), how many it had drawn by then.
 class CountingOverlay final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
  public:
   explicit CountingOverlay(std::atomic<std::int64_t>& frames, std::int64_t& landed)
@@ -105,14 +105,13 @@ class CountingOverlay final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
       *static_cast<std::int32_t*>(record) = DURATION_ENDLESS;
       return RESULT_OK;
     }
-    return RESULT_NOT_HANDLED;
-  }
-  std::int32_t SetParam(std::uint32_t code, void* /*record*/) override {
     if (code == PARAM_STYLE) {
       landed_ = frames_.load();  // under the manager's lock: no frame runs meanwhile
+      return RESULT_OK;
     }
-    return RESULT_OK;
+    return RESULT_NOT_HANDLED;
   }
+  std::int32_t SetParam(std::uint32_t /*code*/, void* /*record*/) override { return RESULT_OK; }
   std::int32_t Process(void* /*data*/, void* /*data2*/, std::int32_t /*stride*/,
                        std::int32_t /*extra*/) override {
     frames_.fetch_add(1);
@@ -144,7 +143,7 @@ TEST(LockFairness, ManagerControlCallsLandBetweenBackToBackFrames) {
       RunAgainstFrames([&] { manager.Process(frame.data(), frame.data(), 32, 32); },
                        [&] {
                          const std::int64_t announced = counting.frames.load();
-                         manager.SetOverlayStyle(1, TYPE_TEXT, &style);
+                         manager.GetOverlayStyle(1, &style);
                          return counting.landed - announced;
                        });
   // A call waits for the frame in progress at most. The announcement is read before the call
@@ -153,6 +152,7 @@ TEST(LockFairness, ManagerControlCallsLandBetweenBackToBackFrames) {
   const auto prompt =
       std::count_if(waited.begin(), waited.end(), [](std::int64_t frames) { return frames <= 1; });
   EXPECT_GE(prompt, kControlCalls * 9 / 10);
+  EXPECT_GT(counting.landed, 0);  // the calls did reach the overlay
 }
 
 }  // namespace

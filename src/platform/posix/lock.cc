@@ -9,7 +9,7 @@ namespace {
 
 static_assert(sizeof(pthread_mutex_t) <= 64, "Lock storage too small for pthread_mutex_t");
 
-// What a frame that steps aside waits on.
+// What frames stepping aside and threads in Wait block on.
 struct Gate {
   pthread_mutex_t mutex;
   pthread_cond_t condition;
@@ -49,16 +49,17 @@ bool Lock::HeldOnce() {
   return Native()->__data.__count == 1;
 }
 
-void Lock::WaitServed(std::uint64_t from, std::int32_t count) {
+void Lock::WaitOnGate(bool (*ready)(const Lock& lock, std::uint64_t a, std::uint64_t b),
+                      std::uint64_t a, std::uint64_t b) {
   Gate* gate = GateIn(gate_storage_);
   pthread_mutex_lock(&gate->mutex);
-  while (served_.load() - from < static_cast<std::uint64_t>(count) && waiting_.load() > 0) {
+  while (!ready(*this, a, b)) {
     pthread_cond_wait(&gate->condition, &gate->mutex);
   }
   pthread_mutex_unlock(&gate->mutex);
 }
 
-void Lock::WakeFrames() {
+void Lock::WakeGate() {
   Gate* gate = GateIn(gate_storage_);
   pthread_mutex_lock(&gate->mutex);
   pthread_cond_broadcast(&gate->condition);

@@ -9,7 +9,7 @@ namespace {
 
 static_assert(sizeof(CRITICAL_SECTION) <= 64, "Lock storage too small for CRITICAL_SECTION");
 
-// What a frame that steps aside waits on.
+// What frames stepping aside and threads in Wait block on.
 struct Gate {
   SRWLOCK mutex;
   CONDITION_VARIABLE condition;
@@ -40,16 +40,17 @@ bool Lock::HeldOnce() {
   return Native()->RecursionCount == 1;
 }
 
-void Lock::WaitServed(std::uint64_t from, std::int32_t count) {
+void Lock::WaitOnGate(bool (*ready)(const Lock& lock, std::uint64_t a, std::uint64_t b),
+                      std::uint64_t a, std::uint64_t b) {
   Gate* gate = GateIn(gate_storage_);
   AcquireSRWLockExclusive(&gate->mutex);
-  while (served_.load() - from < static_cast<std::uint64_t>(count) && waiting_.load() > 0) {
+  while (!ready(*this, a, b)) {
     SleepConditionVariableSRW(&gate->condition, &gate->mutex, INFINITE, 0);
   }
   ReleaseSRWLockExclusive(&gate->mutex);
 }
 
-void Lock::WakeFrames() {
+void Lock::WakeGate() {
   Gate* gate = GateIn(gate_storage_);
   AcquireSRWLockExclusive(&gate->mutex);
   WakeAllConditionVariable(&gate->condition);
