@@ -27,6 +27,10 @@ class MarqueeCanvas {
  public:
   virtual ~MarqueeCanvas() = default;
 
+  // Draws anti-aliased glyphs from the next SelectFont and PrepareBitmap on (true): ReadMask
+  // then gives each pixel's coverage, 0 to 255, in its first byte. False when the canvas has
+  // no such mode; it then draws as before.
+  virtual bool SetCoverage(bool /*coverage*/) { return false; }
   // Selects the font for Measure and Draw; false when it cannot be selected.
   virtual bool SelectFont(KelvoFontHandle font) = 0;
   // DrawTextW with DT_CALCRECT: the widest line's width and the lines' count times the

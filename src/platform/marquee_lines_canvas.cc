@@ -16,6 +16,11 @@ MarqueeLinesCanvas::~MarqueeLinesCanvas() {
   }
 }
 
+bool MarqueeLinesCanvas::SetCoverage(bool coverage) {
+  coverage_ = canvas_->SetCoverage(coverage) && coverage;
+  return coverage_ == coverage;
+}
+
 bool MarqueeLinesCanvas::SelectFont(KelvoFontHandle font) {
   if (font_selected_) {
     canvas_->RestoreFont();
@@ -126,6 +131,31 @@ CanvasStatus MarqueeLinesCanvas::ReadMask(std::uint8_t* mask, std::size_t size) 
   const auto wide_stride = static_cast<std::size_t>(MarqueeMaskStride(width_));
   if (size / wide_stride < rows) {
     return CanvasStatus::kReadFailed;
+  }
+  if (coverage_) {
+    std::vector<std::uint8_t> coverage;
+    try {
+      coverage.resize(static_cast<std::size_t>(width_) * rows);
+    } catch (const std::bad_alloc&) {
+      return CanvasStatus::kNoMemory;
+    }
+    if (const CanvasStatus status = canvas_->ReadCoverage(coverage.data(), coverage.size());
+        status != CanvasStatus::kOk) {
+      return status;
+    }
+    // Coverage rows are top-down; the picture is bottom-up.
+    for (std::size_t row = 0; row < rows; ++row) {
+      const std::uint8_t* in =
+          coverage.data() + (rows - 1 - row) * static_cast<std::size_t>(width_);
+      std::uint8_t* out = mask + row * wide_stride;
+      std::fill(out, out + wide_stride, std::uint8_t{0});
+      for (std::int32_t x = 0; x < width_; ++x) {
+        out[3 * x] = in[x];
+        out[3 * x + 1] = in[x];
+        out[3 * x + 2] = in[x];
+      }
+    }
+    return CanvasStatus::kOk;
   }
   const auto bit_stride = static_cast<std::size_t>(MaskStride(width_));
   std::vector<std::uint8_t> bits;

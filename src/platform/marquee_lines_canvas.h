@@ -1,6 +1,6 @@
 // The marquee canvas laid out over a text canvas: each line measured and drawn with the text
-// canvas's single-line calls, the 1-bit picture widened to 24-bit rows. Linux draws the
-// marquee this way; tests on every platform drive it over a text canvas of their own.
+// canvas's single-line calls, the 1-bit picture (or the coverage) widened to 24-bit rows. Linux
+// draws the marquee this way; tests on every platform drive it over a text canvas of their own.
 #ifndef KELVO_PLATFORM_MARQUEE_LINES_CANVAS_H_
 #define KELVO_PLATFORM_MARQUEE_LINES_CANVAS_H_
 
@@ -19,6 +19,7 @@ class MarqueeLinesCanvas final : public MarqueeCanvas {
   MarqueeLinesCanvas(const MarqueeLinesCanvas&) = delete;
   MarqueeLinesCanvas& operator=(const MarqueeLinesCanvas&) = delete;
 
+  bool SetCoverage(bool coverage) override;
   bool SelectFont(KelvoFontHandle font) override;
   bool Measure(WideText text, MarqueeTextFormat format, TextExtent* extent) override;
   CanvasStatus PrepareBitmap(std::int32_t width, std::int32_t height) override;
@@ -33,6 +34,7 @@ class MarqueeLinesCanvas final : public MarqueeCanvas {
 
   std::unique_ptr<TextCanvas> canvas_;
   bool font_selected_ = false;
+  bool coverage_ = false;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
 };

@@ -1,11 +1,13 @@
 #include "text/marquee_overlay.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
+#include "kelvo/text_quality.h"
 #include "text/marquee_outline.h"
 
 namespace kelvo {
@@ -52,6 +54,9 @@ std::int32_t CKelvoOverlayMarquee::SetParam(std::uint32_t code, void* record) {
     return RESULT_E_POINTER;
   }
   ScopedLock guard(&lock_);
+  if (SetExtension(code, record)) {
+    return RESULT_OK;
+  }
   switch (code) {
     case PARAM_CONTENT: {
       MarqueeContent content{};
@@ -81,6 +86,9 @@ std::int32_t CKelvoOverlayMarquee::GetParam(std::uint32_t code, void* record) {
     return RESULT_E_POINTER;
   }
   ScopedLock guard(&lock_);
+  if (GetExtension(code, record)) {
+    return RESULT_OK;
+  }
   switch (code) {
     case PARAM_DURATION: {
       const std::int32_t remaining = shown_ != 0 ? DURATION_ENDLESS : 0;
@@ -106,6 +114,61 @@ std::int32_t CKelvoOverlayMarquee::GetParam(std::uint32_t code, void* record) {
     }
     default:
       return RESULT_NOT_HANDLED;
+  }
+}
+
+bool CKelvoOverlayMarquee::SetExtension(std::uint32_t code, const void* record) {
+  switch (code) {
+    case PARAM_SMOOTH_TEXT:
+      smooth_text_ = ReadInt32(record, 0) != 0;
+      break;
+    case PARAM_SMOOTH_MOTION:
+      smooth_motion_ = ReadInt32(record, 0) != 0;
+      break;
+    case PARAM_TEXT_SHADOW: {
+      KelvoTextShadow shadow{};
+      std::memcpy(&shadow, record, sizeof shadow);
+      shadow_ = text::TextShadow{shadow.show != 0, shadow.offsetX, shadow.offsetY, shadow.color,
+                                 shadow.transparency};
+      break;
+    }
+    default:
+      return false;
+  }
+  if (font_) {
+    // The masks are made again for the new look; the motion goes on where it is.
+    const std::optional<std::int64_t> start = start_;
+    try {
+      if (Render() == RESULT_OK) {
+        start_ = start;
+      }
+    } catch (const std::bad_alloc&) {
+      DropMasks();
+    }
+  }
+  return true;
+}
+
+bool CKelvoOverlayMarquee::GetExtension(std::uint32_t code, void* record) const {
+  switch (code) {
+    case PARAM_SMOOTH_TEXT: {
+      const std::int32_t value = smooth_text_ ? 1 : 0;
+      std::memcpy(record, &value, sizeof value);
+      return true;
+    }
+    case PARAM_SMOOTH_MOTION: {
+      const std::int32_t value = smooth_motion_ ? 1 : 0;
+      std::memcpy(record, &value, sizeof value);
+      return true;
+    }
+    case PARAM_TEXT_SHADOW: {
+      const KelvoTextShadow shadow{shadow_.shown ? 1 : 0, shadow_.offset_x, shadow_.offset_y,
+                                   shadow_.color, shadow_.transparency};
+      std::memcpy(record, &shadow, sizeof shadow);
+      return true;
+    }
+    default:
+      return false;
   }
 }
 
@@ -193,6 +256,11 @@ std::int32_t CKelvoOverlayMarquee::SetContent(const MarqueeContent& content) {
 
 void CKelvoOverlayMarquee::DropMasks() {
   classes_ = {};
+  shifted_classes_ = {};
+  coverage_[0] = {};
+  coverage_[1] = {};
+  uses_coverage_ = false;
+  margin_ = 0;
   mask_width_ = 0;
   mask_height_ = 0;
 }
@@ -209,6 +277,8 @@ std::int32_t CKelvoOverlayMarquee::Render() {
           ? platform::MarqueeTextFormat::kCentredLines
           : platform::MarqueeTextFormat::kSingleLine;
   const platform::WideText text(text_);
+  // Chosen before the font: a canvas may draw anti-aliased glyphs with a font of its own.
+  canvas->SetCoverage(smooth_text_);
   canvas->SelectFont(font_.get());
   platform::TextExtent extent;
   if (!canvas->Measure(text, format, &extent)) {
@@ -227,6 +297,29 @@ std::int32_t CKelvoOverlayMarquee::Render() {
   if (canvas->ReadMask(rendered.data(), rendered.size()) != platform::CanvasStatus::kOk) {
     return RESULT_REJECTED;  // no mask: nothing is drawn until a content set renders
   }
+  if (smooth_text_ || shadow_.shown) {
+    const text::MarqueeCoverageStyle style{
+        outline_width_, 256 - static_cast<std::int32_t>(colors_.text.text_weight), shadow_};
+    const std::int64_t margin = text::MarqueeCoverageMargin(style);
+    if ((extent.cx + 2 * margin) * (extent.cy + 2 * margin) > kMaxMaskBytes) {
+      return RESULT_REJECTED;  // the grown layers would be too large: nothing drawn
+    }
+    text::MarqueeCoverageLayers layers = text::BuildMarqueeCoverage(
+        rendered.data(), static_cast<std::int32_t>(stride), extent.cx, extent.cy, style);
+    if (smooth_motion_) {
+      coverage_[1] = text::ShiftMarqueeCoverage(layers);
+    }
+    mask_width_ = layers.width;
+    mask_height_ = layers.height;
+    coverage_[0] = std::move(layers);
+    coverage_colors_ =
+        text::MakeMarqueeCoverageColors(text_color_, outline_color_, shadow_.color, colors_.text);
+    coverage_kernel_ = text::BestCoverageBlendRowKernel();
+    margin_ = static_cast<std::int32_t>(margin);
+    uses_coverage_ = true;
+    start_.reset();
+    return RESULT_OK;
+  }
   std::vector<std::uint8_t> traced;
   if (outline_width_ != 0) {
     traced.assign(rendered.size(), 0);
@@ -237,6 +330,14 @@ std::int32_t CKelvoOverlayMarquee::Render() {
   text::ClassifyMarqueeLayers(rendered.data(), traced.empty() ? nullptr : traced.data(),
                               static_cast<std::int32_t>(stride), extent.cx, extent.cy,
                               classes.data());
+  if (smooth_motion_) {
+    std::vector<std::uint8_t> shifted(static_cast<std::size_t>(extent.cx + 1) * extent.cy, 0);
+    for (std::int32_t row = 0; row < extent.cy; ++row) {
+      std::copy_n(classes.begin() + static_cast<std::ptrdiff_t>(row) * extent.cx, extent.cx,
+                  shifted.begin() + static_cast<std::ptrdiff_t>(row) * (extent.cx + 1) + 1);
+    }
+    shifted_classes_ = std::move(shifted);
+  }
   classes_ = std::move(classes);
   mask_width_ = extent.cx;
   mask_height_ = extent.cy;
@@ -257,11 +358,16 @@ std::int32_t CKelvoOverlayMarquee::ProcessEx(void* data, void* /*data2*/, std::i
   FrameTiming frame_timing{};
   std::memcpy(&frame_timing, timing, sizeof frame_timing);
   ScopedFrameLock guard(&lock_);
+  if (!start_.has_value() || rate_duration_ <= 0) {
+    rate_duration_ = frame_timing.frameDuration;  // the speed counts the first frame's length
+  }
   text::MarqueeArea area{};
+  const text::MarqueeDrawing drawing{uses_coverage_ ? margin_ : 0, smooth_motion_, rate_duration_};
+  int phase = 0;
   const text::MarqueePlace place = text::PlaceMarquee(
       motion_, clip_,
       text::MarqueeFrame{frame_timing.timestamp, frame_timing.frameDuration, width_, height_},
-      mask_width_, mask_height_, &start_, &area);
+      mask_width_, mask_height_, &start_, &area, drawing, &phase);
   if (place == text::MarqueePlace::kEnded) {
     region_.visible = 0;
     shown_ = 0;
@@ -278,9 +384,21 @@ std::int32_t CKelvoOverlayMarquee::ProcessEx(void* data, void* /*data2*/, std::i
     return RESULT_OK;
   }
   auto* frame = static_cast<std::uint8_t*>(data);
+  if (uses_coverage_) {
+    const text::MarqueeCoverageLayers& layers = coverage_[phase];
+    if (layers.width == mask_width_ + phase && !layers.text.empty()) {
+      text::BlendMarqueeCoverage(coverage_kernel_, frame, stride, layers, area, coverage_colors_);
+    }
+    return RESULT_OK;
+  }
+  const std::int32_t width = mask_width_ + phase;
+  const std::vector<std::uint8_t>& classes = phase == 0 ? classes_ : shifted_classes_;
+  if (classes.size() != static_cast<std::size_t>(width) * mask_height_) {
+    return RESULT_OK;  // no mask at this phase
+  }
   // Text and outline in one sweep; the outline drawn is the one traced with the mask held.
-  text::BlendMarqueeLayers(frame, stride, {classes_.data(), mask_width_, mask_height_, mask_width_},
-                           area, colors_);
+  text::BlendMarqueeLayers(frame, stride, {classes.data(), width, mask_height_, width}, area,
+                           colors_);
   return RESULT_OK;
 }
 

@@ -14,8 +14,11 @@
 #include "platform/font.h"
 #include "platform/lock.h"
 #include "platform/marquee_canvas.h"
+#include "text/coverage_blend.h"
 #include "text/marquee_blend.h"
+#include "text/marquee_coverage.h"
 #include "text/marquee_placement.h"
+#include "text/text_shadow.h"
 
 namespace kelvo {
 
@@ -45,6 +48,9 @@ class CKelvoOverlayMarquee final : public ProcessorImpl<CKelvoBaseVideoProcessor
   using WideString = std::basic_string<KelvoWideChar>;
 
   std::int32_t SetContent(const MarqueeContent& content);
+  // The extensions' codes; false for any other code.
+  bool SetExtension(std::uint32_t code, const void* record);
+  bool GetExtension(std::uint32_t code, void* record) const;
   // Renders text_ with font_ into the masks: 0, or -7 when it cannot be rendered.
   std::int32_t Render();
   void DropMasks();
@@ -68,8 +74,24 @@ class CKelvoOverlayMarquee final : public ProcessorImpl<CKelvoBaseVideoProcessor
   // The rendered mask and its outline as the blend reads them: a class byte a pixel (text,
   // outline or neither), bottom-up.
   std::vector<std::uint8_t> classes_;
+  // With smooth motion: the class bytes one pixel to the right, one column wider.
+  std::vector<std::uint8_t> shifted_classes_;
+  // With smooth text or a shadow, the coverage layers blended instead of the classes, at
+  // both phases (the second with smooth motion only); the mask is then the text grown by
+  // margin_ on every side.
+  bool uses_coverage_ = false;
+  text::MarqueeCoverageLayers coverage_[2];
+  text::MarqueeCoverageColors coverage_colors_{};
+  text::CoverageBlendRowKernel coverage_kernel_ = &text::CoverageBlendRowScalar;
+  std::int32_t margin_ = 0;
   std::int32_t mask_width_ = 0;
   std::int32_t mask_height_ = 0;
+
+  // Kelvo's own extensions.
+  bool smooth_text_ = false;
+  bool smooth_motion_ = false;
+  text::TextShadow shadow_{};
+  std::int64_t rate_duration_ = 0;  // the motion's first frame duration
 
   MarqueeRegion region_{};
   std::optional<std::int64_t> start_;

@@ -24,6 +24,13 @@ struct Position {
   int dy;
 };
 
+// numerator / denominator rounded to the nearest whole number, halves away from zero;
+// denominator > 0.
+Wide RoundedQuotient(Wide numerator, Wide denominator) {
+  return numerator >= 0 ? (numerator + denominator / 2) / denominator
+                        : -((-numerator + denominator / 2) / denominator);
+}
+
 class Travel {
  public:
   Travel(std::int64_t frames, std::int64_t frame_duration, std::uint32_t scroll_time,
@@ -34,9 +41,24 @@ class Travel {
         static_cast<std::uint32_t>(speed) * static_cast<std::uint32_t>(frames);
     by_speed_ = (product + 50u) / 100u;
   }
+  // Smooth motion: from the time moved (100-nanosecond units) itself.
+  static Travel Smooth(Wide moved, std::int64_t rate_duration, std::uint32_t scroll_time,
+                       std::int32_t speed) {
+    Travel travel(0, rate_duration, scroll_time, 0);
+    travel.smooth_ = true;
+    travel.moved_ = moved;
+    travel.by_speed_wide_ = RoundedQuotient(Wide{speed} * moved, Wide{rate_duration} * 100);
+    return travel;
+  }
   // The travel along a way of the given length: the whole length in the scroll time, or by
   // speed when there is no scroll time.
   [[nodiscard]] Wide Over(std::int64_t length) const {
+    if (smooth_) {
+      if (scroll_time_ == 0) {
+        return by_speed_wide_;
+      }
+      return RoundedQuotient(moved_ * length, Wide{scroll_time_} * 10000);
+    }
     if (scroll_time_ == 0) {
       return by_speed_;
     }
@@ -48,6 +70,9 @@ class Travel {
   std::int64_t frame_duration_;
   std::uint32_t scroll_time_;
   std::uint32_t by_speed_;
+  bool smooth_ = false;
+  Wide moved_ = 0;
+  Wide by_speed_wide_ = 0;
 };
 
 Position Locate(const MarqueeMotion& motion, std::int64_t width, std::int64_t height,
@@ -183,7 +208,10 @@ bool BeforeTheFrame(std::uint32_t direction, const Position& at, std::int64_t wi
 MarqueePlace PlaceMarquee(const MarqueeMotion& motion, const MarqueeClip& clip,
                           const MarqueeFrame& frame, std::int32_t mask_width,
                           std::int32_t mask_height, std::optional<std::int64_t>* start,
-                          MarqueeArea* area) {
+                          MarqueeArea* area, const MarqueeDrawing& drawing, int* phase) {
+  if (phase != nullptr) {
+    *phase = 0;
+  }
   const std::int64_t t = frame.timestamp;
   if (!start->has_value()) {
     *start = t;
@@ -206,14 +234,26 @@ MarqueePlace PlaceMarquee(const MarqueeMotion& motion, const MarqueeClip& clip,
       motion.direction > kScrollDown) {
     return MarqueePlace::kWaiting;
   }
-  const Wide frames = (elapsed - Wide{motion.delay} * 10000) / frame.duration;
-  const Travel travel(Limit(frames), frame.duration, motion.scroll_time, motion.speed);
-  const std::int64_t w = mask_width;
-  const std::int64_t h = mask_height;
-  const Position at = Locate(motion, frame.width, frame.height, w, h, travel);
-  if (BeforeTheFrame(motion.direction, at, frame.width, frame.height, w, h)) {
+  const Wide moved = elapsed - Wide{motion.delay} * 10000;
+  const std::int64_t rate_duration =
+      drawing.rate_duration > 0 ? drawing.rate_duration : frame.duration;
+  const Travel travel =
+      drawing.smooth
+          ? Travel::Smooth(moved, rate_duration, motion.scroll_time, motion.speed)
+          : Travel(Limit(moved / frame.duration), frame.duration, motion.scroll_time, motion.speed);
+  // The motion moves the text; the mask reaches margin pixels past it on every side.
+  const std::int64_t margin =
+      std::clamp<std::int64_t>(drawing.margin, 0, (std::min(mask_width, mask_height) - 1) / 2);
+  const std::int64_t text_width = mask_width - 2 * margin;
+  const std::int64_t text_height = mask_height - 2 * margin;
+  const Position at = Locate(motion, frame.width, frame.height, text_width, text_height, travel);
+  if (BeforeTheFrame(motion.direction, at, frame.width, frame.height, text_width, text_height)) {
     return MarqueePlace::kWaiting;
   }
+  const std::int64_t left = at.x - margin;
+  const int drawn_phase = drawing.smooth ? static_cast<int>(left & 1) : 0;
+  const std::int64_t w = mask_width + drawn_phase;
+  const std::int64_t h = mask_height;
 
   // The clip, limited to the frame's whole macro-pixels and rows.
   const std::int64_t clip_left = std::max(clip.left, 0);
@@ -221,9 +261,9 @@ MarqueePlace PlaceMarquee(const MarqueeMotion& motion, const MarqueeClip& clip,
   const std::int64_t clip_right = std::min<std::int64_t>(clip.right, (frame.width & ~1) - 1);
   const std::int64_t clip_bottom = std::min<std::int64_t>(clip.bottom, frame.height - 1);
 
-  const std::int64_t x = at.x & ~std::int64_t{1};
+  const std::int64_t x = left & ~std::int64_t{1};
   const std::int64_t right = x + w - 1;
-  const std::int64_t y = at.y;
+  const std::int64_t y = at.y - margin;
   const std::int64_t bottom = y + h - 1;
   // Outside the clip on the side the text comes from, it has not come in yet; on the side it
   // moves to, or on a side it does not move across, it has left.
@@ -260,6 +300,9 @@ MarqueePlace PlaceMarquee(const MarqueeMotion& motion, const MarqueeClip& clip,
   area->target_y = static_cast<std::int32_t>(target_y);
   area->source_x = static_cast<std::int32_t>(x > clip_left ? 0 : clip_left - x);
   area->source_y = static_cast<std::int32_t>(y > clip_top ? 0 : clip_top - y);
+  if (phase != nullptr) {
+    *phase = drawn_phase;
+  }
   return MarqueePlace::kDrawn;
 }
 

@@ -46,12 +46,30 @@ enum class MarqueePlace {
   kEnded,    // time up or the text has left: hide
 };
 
+// How the mask is drawn beyond the exact motion.
+struct MarqueeDrawing {
+  // The mask is the text grown by this many pixels on every side (an outline or a shadow
+  // that would otherwise be cut); the motion places the text itself.
+  std::int32_t margin = 0;
+  // Smooth motion: the travel is the exact fraction of the time since the start (speed x
+  // time / rate_duration, or the way's length x time / scroll time), rounded to the nearest
+  // pixel, and the text moves by single pixels: at an odd column the mask of phase 1 (one
+  // column wider, its first column empty) is drawn from the even column below it.
+  bool smooth = false;
+  // The frame duration the speed is counted in (the motion's first frame's), 100-nanosecond
+  // units; 0 or less: this frame's.
+  std::int64_t rate_duration = 0;
+};
+
 // Places a text of mask_width x mask_height. start is the timestamp of the motion's first
 // frame; while unset it becomes this frame's timestamp. The clip is limited to the frame.
+// *phase becomes the phase of the mask drawn (0, or 1 with smooth motion at an odd column);
+// area then describes that mask.
 MarqueePlace PlaceMarquee(const MarqueeMotion& motion, const MarqueeClip& clip,
                           const MarqueeFrame& frame, std::int32_t mask_width,
                           std::int32_t mask_height, std::optional<std::int64_t>* start,
-                          MarqueeArea* area);
+                          MarqueeArea* area, const MarqueeDrawing& drawing = {},
+                          int* phase = nullptr);
 
 }  // namespace kelvo::text
 

@@ -1,5 +1,6 @@
 // The marquee canvas on GDI: a memory device context with no device, DrawTextW for measuring
-// and drawing, a bitmap compatible with the context read back with GetDIBits.
+// and drawing, a bitmap compatible with the context read back with GetDIBits. With coverage,
+// a 24-bit DIB section drawn with an anti-aliased copy of the font.
 #include <windows.h>
 
 #include <memory>
@@ -35,7 +36,15 @@ class GdiMarqueeCanvas final : public MarqueeCanvas {
     if (old_font_ != nullptr) {
       SelectObject(context_, old_font_);
     }
+    if (smooth_font_ != nullptr) {
+      DeleteObject(smooth_font_);
+    }
     DeleteDC(context_);
+  }
+
+  bool SetCoverage(bool coverage) override {
+    coverage_ = coverage;
+    return true;
   }
   GdiMarqueeCanvas(const GdiMarqueeCanvas&) = delete;
   GdiMarqueeCanvas& operator=(const GdiMarqueeCanvas&) = delete;
@@ -44,13 +53,31 @@ class GdiMarqueeCanvas final : public MarqueeCanvas {
     if (font == nullptr) {
       return false;
     }
-    HGDIOBJ previous = SelectObject(context_, reinterpret_cast<HGDIOBJ>(font));
+    // With coverage, the font's own description with anti-aliased quality.
+    HFONT selected = font;
+    if (coverage_) {
+      LOGFONTW description{};
+      if (GetObjectW(font, sizeof description, &description) == sizeof description) {
+        description.lfQuality = ANTIALIASED_QUALITY;
+        if (HFONT smooth = CreateFontIndirectW(&description); smooth != nullptr) {
+          selected = smooth;
+        }
+      }
+    }
+    HGDIOBJ previous = SelectObject(context_, selected);
     if (previous == nullptr || previous == HGDI_ERROR) {
+      if (selected != font) {
+        DeleteObject(selected);
+      }
       return false;
     }
     if (old_font_ == nullptr) {
       old_font_ = previous;
     }
+    if (smooth_font_ != nullptr) {
+      DeleteObject(smooth_font_);  // out of the context now
+    }
+    smooth_font_ = selected != font ? selected : nullptr;
     return true;
   }
 
@@ -69,7 +96,15 @@ class GdiMarqueeCanvas final : public MarqueeCanvas {
   CanvasStatus PrepareBitmap(std::int32_t width, std::int32_t height) override {
     ReleaseBitmap();
     const BITMAPINFOHEADER header = Header(width, height);
-    bitmap_ = CreateDIBitmap(context_, &header, 0, nullptr, nullptr, 0);
+    if (coverage_) {
+      // Glyphs are anti-aliased only on a bitmap of more than one bit a pixel.
+      BITMAPINFO info{};
+      info.bmiHeader = header;
+      void* bits = nullptr;
+      bitmap_ = CreateDIBSection(context_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    } else {
+      bitmap_ = CreateDIBitmap(context_, &header, 0, nullptr, nullptr, 0);
+    }
     if (bitmap_ == nullptr) {
       return CanvasStatus::kNoBitmap;
     }
@@ -124,6 +159,8 @@ class GdiMarqueeCanvas final : public MarqueeCanvas {
 
   HDC context_;
   HGDIOBJ old_font_ = nullptr;
+  HFONT smooth_font_ = nullptr;  // the anti-aliased copy selected, owned here
+  bool coverage_ = false;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
   std::int32_t width_ = 0;
