@@ -87,11 +87,10 @@ std::int32_t MarqueeCoverageMargin(const MarqueeCoverageStyle& style) {
   const std::int32_t radius = OutlineRadius(style);
   std::int32_t margin = radius > 0 ? radius + 1 : 0;
   if (style.shadow.shown) {
-    // The shadow's offsets, limited as CastShadow limits them to the grown planes.
     const std::int64_t reach =
         std::max(std::llabs(style.shadow.offset_x), std::llabs(style.shadow.offset_y));
-    margin = static_cast<std::int32_t>(
-        std::max<std::int64_t>(margin, std::min<std::int64_t>(reach, 4096)));
+    margin = std::max(
+        margin, static_cast<std::int32_t>(std::min<std::int64_t>(reach, kFarthestCoverageShadow)));
   }
   return margin;
 }

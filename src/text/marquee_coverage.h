@@ -14,8 +14,11 @@
 
 namespace kelvo::text {
 
-// The widest outline traced from coverage; a wider one is traced at this width.
-inline constexpr std::int32_t kWidestCoverageOutline = 64;
+// The widest outline traced from coverage, and the farthest shadow offset the layers grow
+// for: a wider outline is traced at this width, a shadow farther off is cut at the layers'
+// edge. They bound the work of a rendering and the layers' size.
+inline constexpr std::int32_t kWidestCoverageOutline = 16;
+inline constexpr std::int32_t kFarthestCoverageShadow = 64;
 
 struct MarqueeCoverageStyle {
   std::int32_t outline_width = 0;  // 0 or less: no outline
