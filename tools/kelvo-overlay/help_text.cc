@@ -42,6 +42,18 @@ Input (the built-in test pattern when none is given):
   --frames N          frames of the test pattern (default 150); for the other inputs, the
                       most frames to process (default: all)
 
+Live input (a network stream or a capture device, read as it comes):
+  -i ADDRESS          udp://, rtp://, srt://, rtmp://, tcp://, http:// or https://, as
+                      FFmpeg's protocols take them (e.g. udp://127.0.0.1:5000 listens there)
+  -f FORMAT           before -i: the input's format or device, e.g. -f v4l2 -i /dev/video0
+                      A live input implies --realtime: clocks show the true time. An input
+                      that sends nothing for a second is reported and waited for; after
+                      --input-timeout it is opened again, up to --reconnect times, and
+                      then the run ends (status 1) with finished outputs
+  --reconnect N       attempts to open a live input again (0 to 1000, default 3)
+  --input-timeout S   seconds without data before a live input is opened again (1 to
+                      3600, default 5)
+
 Overlays (each option adds one; repeat them for more):
   --mosaic LEFT,TOP,RIGHT,BOTTOM,LEVEL[,SECONDS]
                       pixelates the rectangle from column LEFT, row TOP to column RIGHT,
@@ -117,6 +129,10 @@ Output (at least one; -o and --still can be given together):
                       description, field order and rotation are kept, and the input's
                       pixel format where the encoder takes it (else a notice names the
                       one used); the test pattern and raw input are encoded in yuv420p
+  -o ADDRESS -f FORMAT
+                      send a live stream: a network address as for -i with its container
+                      after it (-f mpegts, flv or rtp), e.g.
+                      -o udp://127.0.0.1:6000 -f mpegts or -o rtmp://server/app -f flv
   -o -                write raw YUY2 frames to standard output
   --still N FILE      write frame N (counted from 0) as an image: PNG for a name ending in
                       .png, JPEG for .jpg or .jpeg; repeat it for more frames

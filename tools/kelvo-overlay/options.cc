@@ -10,6 +10,7 @@
 #include <system_error>
 #include <variant>
 
+#include "live_address.h"
 #include "option_items.h"
 #include "option_limits.h"
 #include "overlay_options.h"
@@ -38,6 +39,10 @@ enum class OptionId {
   kStartTime,
   kRealtime,
   kNoAudio,
+  kFormat,
+  kReconnect,
+  kInputTimeout,
+  kControl,
   kOverlay,  // any of the overlay options
 };
 
@@ -54,8 +59,12 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kHelp, "--help", "-h", 0, true, ""},
     OptionInfo{OptionId::kVersion, "--version", "", 0, true, ""},
     OptionInfo{OptionId::kVerbose, "--verbose", "-v", 0, true, ""},
-    OptionInfo{OptionId::kInput, "--input", "-i", 1, false, "a file name or -"},
-    OptionInfo{OptionId::kOutput, "--output", "-o", 1, false, "a file name or -"},
+    OptionInfo{OptionId::kInput, "--input", "-i", 1, false, "a file name, an address or -"},
+    OptionInfo{OptionId::kOutput, "--output", "-o", 1, false, "a file name, an address or -"},
+    OptionInfo{OptionId::kFormat, "--format", "-f", 1, true, "a format or device name"},
+    OptionInfo{OptionId::kReconnect, "--reconnect", "", 1, false, "a number of attempts"},
+    OptionInfo{OptionId::kInputTimeout, "--input-timeout", "", 1, false, "a number of seconds"},
+    OptionInfo{OptionId::kControl, "--control", "", 1, false, "a file name"},
     OptionInfo{OptionId::kStill, "--still", "", 2, true, "a frame number and a file name"},
     OptionInfo{OptionId::kSize, "--size", "", 1, false, "WIDTHxHEIGHT"},
     OptionInfo{OptionId::kFps, "--fps", "", 1, false, "a number of frames per second"},
@@ -293,7 +302,8 @@ class Parser {
                  ", not an empty value";
         }
       }
-      std::string error = Apply(info->id, name, values, options);
+      std::string error = info->id == OptionId::kFormat ? ApplyFormat(values[0], options)
+                                                        : Apply(info->id, name, values, options);
       if (!error.empty()) {
         return error;
       }
@@ -301,6 +311,19 @@ class Parser {
         return {};
       }
     }
+    return {};
+  }
+
+  // -f names the input's format when -i comes after it, the output's otherwise.
+  std::string ApplyFormat(std::string_view value, Options& options) {
+    std::string& format =
+        seen_.contains(OptionId::kInput) ? options.output_format : options.input_format;
+    if (!format.empty()) {
+      return seen_.contains(OptionId::kInput)
+                 ? "-f is given twice for the output; give it once after -i"
+                 : "-f is given twice for the input; give it once before -i";
+    }
+    format = value;
     return {};
   }
 
@@ -388,6 +411,18 @@ class Parser {
       case OptionId::kNoAudio:
         options.no_audio = true;
         break;
+      case OptionId::kFormat:
+        break;  // ApplyFormat
+      case OptionId::kReconnect:
+        error = ParseNumber(values[0], 0, kMostReconnectAttempts, options.reconnect_attempts);
+        break;
+      case OptionId::kInputTimeout:
+        error =
+            ParseNumber(values[0], 1, kLongestInputTimeoutSeconds, options.input_timeout_seconds);
+        break;
+      case OptionId::kControl:
+        options.control_path = values[0];
+        break;
       case OptionId::kOverlay:
         return AddOverlayOption(*FindOverlayOption(name), values, options.overlays);
     }
@@ -402,6 +437,28 @@ class Parser {
     }
     if (seen_.contains(OptionId::kStartTime) && seen_.contains(OptionId::kRealtime)) {
       return "--start-time and --realtime contradict each other: the real clock has its own time";
+    }
+    if (!options.input_format.empty() && options.input_kind != InputKind::kFile) {
+      return "-f " + options.input_format + " before -i needs an input: -i FILE, ADDRESS or DEVICE";
+    }
+    options.live = options.input_kind == InputKind::kFile &&
+                   IsLiveInput(options.input_path, options.input_format);
+    if (options.live) {
+      if (seen_.contains(OptionId::kStartTime)) {
+        return "--start-time is for files: a live input shows the true time";
+      }
+      options.realtime = true;
+    } else if (seen_.contains(OptionId::kReconnect) || seen_.contains(OptionId::kInputTimeout)) {
+      return "--reconnect and --input-timeout are for a live input (a network address or a "
+             "device)";
+    }
+    if (!options.output_format.empty() &&
+        (options.output_path.empty() || options.output_path == "-")) {
+      return "-f " + options.output_format + " after -i is for a video output: -o FILE or ADDRESS";
+    }
+    if (IsNetworkAddress(options.output_path) && options.output_format.empty()) {
+      return "-o " + Quoted(options.output_path) +
+             ": name the stream's container with -f FORMAT (mpegts, flv or rtp)";
     }
     if (seen_.contains(OptionId::kCrf) && seen_.contains(OptionId::kBitRate)) {
       return "--crf and --bitrate contradict each other; give one of them";
@@ -433,7 +490,8 @@ class Parser {
     }
     // Names alone; the files themselves are compared once the run starts.
     std::vector<const std::string*> written;
-    if (!options.output_path.empty() && options.output_path != "-") {
+    if (!options.output_path.empty() && options.output_path != "-" &&
+        !IsNetworkAddress(options.output_path)) {
       written.push_back(&options.output_path);
     }
     for (const StillRequest& still : options.stills) {

@@ -28,6 +28,10 @@ inline constexpr FrameRate kDefaultFrameRate{25, 1};
 inline constexpr std::int64_t kDefaultTestPatternFrames = 150;
 
 inline constexpr int kHighestFramesPerSecond = 1000;
+inline constexpr std::int64_t kDefaultReconnectAttempts = 3;
+inline constexpr std::int64_t kMostReconnectAttempts = 1000;
+inline constexpr std::int64_t kDefaultInputTimeoutSeconds = 5;
+inline constexpr std::int64_t kLongestInputTimeoutSeconds = 3600;
 inline constexpr std::int64_t kMostFrames = 1'000'000'000;
 
 enum class InputKind { kTestPattern, kFile, kStandardInput };
@@ -84,6 +88,19 @@ struct Options {
   std::optional<CivilTime> start_time;
   bool realtime = false;  // --realtime: overlays read the system clock, not the video's time
   bool no_audio = false;  // --no-audio: the input's other streams are not copied
+
+  // -f before -i: the input's format or device (e.g. v4l2), FFmpeg's guess when empty.
+  std::string input_format;
+  // -f after -i or without it: the output's container (mpegts, flv, rtp...), from the file
+  // name when empty.
+  std::string output_format;
+  // A live input (a network address or a capture device): clocks show the true time, and an
+  // input that stalls is waited for and opened again up to reconnect_attempts times.
+  bool live = false;
+  std::int64_t reconnect_attempts = kDefaultReconnectAttempts;
+  std::int64_t input_timeout_seconds = kDefaultInputTimeoutSeconds;
+  // --control FILE: overlay lines applied again whenever the file is replaced.
+  std::string control_path;
 
   bool operator==(const Options&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "live_address.h"
 #include "terminal_text.h"
 #include "tool_error.h"
 
@@ -44,10 +45,12 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &status) == 0;
 }
 
-// The files a run writes: the video file (not standard output) and the stills.
+// The files a run writes: the video file (not standard output or a network stream) and the
+// stills.
 std::vector<std::string> OutputFiles(const Options& options) {
   std::vector<std::string> files;
-  if (!options.output_path.empty() && options.output_path != "-") {
+  if (!options.output_path.empty() && options.output_path != "-" &&
+      !IsNetworkAddress(options.output_path)) {
     files.push_back(options.output_path);
   }
   for (const StillRequest& still : options.stills) {

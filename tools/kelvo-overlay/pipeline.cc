@@ -24,6 +24,7 @@ extern "C" {
 #include "frame_source.h"
 #include "image_writer.h"
 #include "interrupt.h"
+#include "live_source.h"
 #include "output_files.h"
 #include "overlay_chain.h"
 #include "pipeline_stages.h"
@@ -51,7 +52,16 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
                               static_cast<int>(options.frame_rate.denominator)};
   switch (options.input_kind) {
     case InputKind::kFile:
-      return VideoReader::Open(options.input_path);
+      if (options.live) {
+        return std::make_unique<LiveSource>(
+            Quoted(options.input_path),
+            [&options](InputWatch& watch) -> std::unique_ptr<FrameSource> {
+              return VideoReader::Open(options.input_path,
+                                       InputSettings{options.input_format, &watch});
+            },
+            std::chrono::seconds(options.input_timeout_seconds), options.reconnect_attempts);
+      }
+      return VideoReader::Open(options.input_path, InputSettings{options.input_format, nullptr});
     case InputKind::kStandardInput: {
       VideoFormat format;
       format.size = options.size;
@@ -140,8 +150,9 @@ std::unique_ptr<FrameSink> OpenVideoOutput(const Options& options, FrameSource& 
     return std::make_unique<RawOutput>(STDOUT_FILENO, "standard output");
   }
   NoteDepthCut(format, options.output_path);
-  std::unique_ptr<VideoWriter> writer = VideoWriter::Open(
-      options.output_path, format, options.encoder, source.other_streams(), !options.no_audio);
+  std::unique_ptr<VideoWriter> writer =
+      VideoWriter::Open(options.output_path, format, options.encoder, source.other_streams(),
+                        !options.no_audio, options.output_format);
   source.CopyStreams(writer->copied_streams());
   return writer;
 }
@@ -203,6 +214,7 @@ void RunStages(const Options& options, FrameSource& source, FrameSink* sink,
 int RunPipeline(const Options& options) {
   const auto start = std::chrono::steady_clock::now();
   InstallInterruptHandling();
+  avformat_network_init();
   RejectOverlappingFiles(options);
   ConfirmOverwrites(options);
   // From here the threads FFmpeg and the stages start leave SIGINT and SIGTERM to the source

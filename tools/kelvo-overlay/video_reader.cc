@@ -8,13 +8,16 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 }
 
 #include "ffmpeg_error.h"
+#include "input_watch.h"
 #include "interrupt.h"
+#include "live_address.h"
 #include "terminal_text.h"
 #include "tool_error.h"
 
@@ -61,23 +64,87 @@ std::int64_t TaggedDuration(const AVStream& stream) {
   return static_cast<std::int64_t>((hours * 3600.0 + minutes * 60.0 + seconds) * kMicroseconds);
 }
 
+// The input format or device named by -f, with the devices registered once.
+const AVInputFormat* InputFormatNamed(const std::string& format) {
+  static const bool registered = [] {
+    avdevice_register_all();
+    return true;
+  }();
+  (void)registered;
+  const AVInputFormat* const found = av_find_input_format(format.c_str());
+  if (found == nullptr) {
+    throw BadArgument("-f " + format + ": FFmpeg knows no input format or device of that name");
+  }
+  return found;
+}
+
+// A failed wait of a watched input: given up after its timeout, or failed for its own reason.
+[[noreturn]] void ThrowReadFailure(const InputWatch* watch, int result, const std::string& what) {
+  if (watch != nullptr && watch->timed_out()) {
+    throw InputStalled(what + ": nothing arrived within " +
+                       std::to_string(watch->timeout().count() / 1000) + " s");
+  }
+  throw RuntimeFailure(what + ": " + DescribeFfmpegError(result));
+}
+
+// Arms the watch for one wait and disarms it when the wait is over.
+class WatchedWait {
+ public:
+  explicit WatchedWait(InputWatch* watch) : watch_(watch) {
+    if (watch_ != nullptr) {
+      watch_->Arm();
+    }
+  }
+  ~WatchedWait() {
+    if (watch_ != nullptr) {
+      watch_->Disarm();
+    }
+  }
+  WatchedWait(const WatchedWait&) = delete;
+  WatchedWait& operator=(const WatchedWait&) = delete;
+
+ private:
+  InputWatch* watch_;
+};
+
 }  // namespace
 
-std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
+std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path,
+                                               const InputSettings& settings) {
   const std::string name = Quoted(path);
+  if (settings.watch != nullptr) {
+    settings.watch->Reset();
+  }
+  const AVInputFormat* const input_format =
+      settings.format.empty() ? nullptr : InputFormatNamed(settings.format);
   AVFormatContext* opened = avformat_alloc_context();
   if (opened == nullptr) {
     throw std::bad_alloc();
   }
-  opened->interrupt_callback = AVIOInterruptCB{&StopOnInterrupt, nullptr};
-  int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
+  opened->interrupt_callback = settings.watch != nullptr
+                                   ? AVIOInterruptCB{&InputWatch::Check, settings.watch}
+                                   : AVIOInterruptCB{&StopOnInterrupt, nullptr};
+  AVDictionary* open_options = nullptr;
+  if (IsNetworkAddress(path)) {
+    // A burst the reader cannot take at once loses packets instead of ending the run.
+    av_dict_set(&open_options, "overrun_nonfatal", "1", 0);
+  }
+  int result = 0;
+  {
+    const WatchedWait wait(settings.watch);
+    result = avformat_open_input(&opened, path.c_str(), input_format, &open_options);
+  }
+  av_dict_free(&open_options);
   if (result < 0) {
-    throw RuntimeFailure("cannot open input " + name + ": " + DescribeFfmpegError(result));
+    ThrowReadFailure(settings.watch, result, "cannot open input " + name);
   }
   InputContainerPointer container(opened);
-  result = avformat_find_stream_info(container.get(), nullptr);
+  {
+    const WatchedWait wait(settings.watch);
+    result = avformat_find_stream_info(container.get(), nullptr);
+  }
   if (result < 0) {
-    throw RuntimeFailure("cannot read the streams of " + name + ": " + DescribeFfmpegError(result));
+    ThrowReadFailure(settings.watch, result, "cannot read the streams of " + name);
   }
   const AVCodec* codec = nullptr;
   const int stream_index =
@@ -139,12 +206,12 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path) {
     frame_count = stream->nb_frames;
   }
   return std::make_unique<VideoReader>(path, std::move(container), std::move(decoder), stream_index,
-                                       format, frame_count);
+                                       format, frame_count, settings.watch);
 }
 
 VideoReader::VideoReader(std::string path, InputContainerPointer container,
                          CodecContextPointer decoder, int stream_index, const VideoFormat& format,
-                         std::optional<std::int64_t> frame_count)
+                         std::optional<std::int64_t> frame_count, InputWatch* watch)
     : path_(std::move(path)),
       container_(std::move(container)),
       decoder_(std::move(decoder)),
@@ -153,7 +220,8 @@ VideoReader::VideoReader(std::string path, InputContainerPointer container,
       format_(format),
       frame_count_(frame_count),
       copied_(container_->nb_streams, false),
-      last_timestamp_(AV_NOPTS_VALUE) {}
+      last_timestamp_(AV_NOPTS_VALUE),
+      watch_(watch) {}
 
 std::vector<const AVStream*> VideoReader::other_streams() const {
   std::vector<const AVStream*> streams;
@@ -212,7 +280,11 @@ bool VideoReader::Next(PipelineItem& item, YuyvFramePool& /*pool*/) {
 
 bool VideoReader::ReadPacket() {
   while (true) {
-    int result = av_read_frame(container_.get(), packet_.get());
+    int result = 0;
+    {
+      const WatchedWait wait(watch_);
+      result = av_read_frame(container_.get(), packet_.get());
+    }
     if (result == AVERROR_EOF) {
       if (container_->pb != nullptr && container_->pb->error < 0) {
         result = container_->pb->error;
@@ -226,9 +298,10 @@ bool VideoReader::ReadPacket() {
       }
     }
     if (result < 0) {
-      throw RuntimeFailure(result == AVERROR_EXIT ? "interrupted"
-                                                  : "cannot read " + Quoted(path_) +
-                                                        " on: " + DescribeFfmpegError(result));
+      if (result == AVERROR_EXIT && (watch_ == nullptr || !watch_->timed_out())) {
+        throw RuntimeFailure("interrupted");
+      }
+      ThrowReadFailure(watch_, result, "cannot read " + Quoted(path_) + " on");
     }
     if (packet_->stream_index == stream_index_) {
       result = avcodec_send_packet(decoder_.get(), packet_.get());

@@ -14,11 +14,21 @@
 
 namespace kelvo_overlay {
 
+class InputWatch;
+
+// How an input is opened besides its name.
+struct InputSettings {
+  std::string format;           // FFmpeg's input format or device name; guessed when empty
+  InputWatch* watch = nullptr;  // for a live input: watches every wait for data
+};
+
 class VideoReader final : public FrameSource {
  public:
-  // Opens path as FFmpeg takes it. Throws ToolError with status 1 when the file cannot be
-  // opened or holds no decodable video.
-  static std::unique_ptr<VideoReader> Open(const std::string& path);
+  // Opens path as FFmpeg takes it (a file, a network address or a device). Throws ToolError
+  // with status 1 when the input cannot be opened or holds no decodable video, status 2 for a
+  // format FFmpeg does not know, and InputStalled when the watch gave up waiting.
+  static std::unique_ptr<VideoReader> Open(const std::string& path,
+                                           const InputSettings& settings = {});
 
   [[nodiscard]] const VideoFormat& format() const override { return format_; }
   // The count the container states, if it states one.
@@ -30,7 +40,8 @@ class VideoReader final : public FrameSource {
 
   // Takes the opened parts; Open makes them.
   VideoReader(std::string path, InputContainerPointer container, CodecContextPointer decoder,
-              int stream_index, const VideoFormat& format, std::optional<std::int64_t> frame_count);
+              int stream_index, const VideoFormat& format, std::optional<std::int64_t> frame_count,
+              InputWatch* watch = nullptr);
 
  private:
   // Reads packets until the decoder has been sent one (or the end of the stream), or a packet
@@ -54,6 +65,7 @@ class VideoReader final : public FrameSource {
   std::int64_t last_duration_ = 0;  // of the last frame, in the stream's time base
   std::int64_t damaged_packets_ = 0;
   std::int64_t damaged_frames_ = 0;
+  InputWatch* watch_ = nullptr;
 };
 
 }  // namespace kelvo_overlay

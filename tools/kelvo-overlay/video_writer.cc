@@ -17,6 +17,7 @@ extern "C" {
 
 #include "ffmpeg_error.h"
 #include "ffmpeg_log.h"
+#include "live_address.h"
 #include "run_summary.h"
 #include "terminal_text.h"
 #include "tool_error.h"
@@ -219,12 +220,19 @@ bool Exists(const std::string& path) {
 std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const VideoFormat& format,
                                                const EncoderSettings& settings,
                                                const std::vector<const AVStream*>& other_streams,
-                                               bool copy_streams) {
+                                               bool copy_streams,
+                                               const std::string& container_format) {
   const std::string name = Quoted(path);
+  const bool network = IsNetworkAddress(path);
   AVFormatContext* allocated = nullptr;
-  int result = avformat_alloc_output_context2(&allocated, nullptr, nullptr, path.c_str());
+  int result = avformat_alloc_output_context2(
+      &allocated, nullptr, container_format.empty() ? nullptr : container_format.c_str(),
+      path.c_str());
   if (result < 0 || allocated == nullptr) {
     TakeLastFfmpegLogError();  // FFmpeg's own words say the same
+    if (!container_format.empty()) {
+      throw BadArgument("-f " + container_format + ": FFmpeg knows no output format of that name");
+    }
     throw BadArgument("-o " + name +
                       ": cannot tell the video format from the file name; end it in .mp4, "
                       ".mkv, .webm or another container FFmpeg knows");
@@ -263,14 +271,21 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
   // whatever else would fail: a runtime failure, as for an input that cannot be read.
   CreatedFileGuard created(path);
   if ((muxer->flags & AVFMT_NOFILE) == 0) {
-    const bool existed = Exists(path);
+    const bool existed = network || Exists(path);
+    // No interrupt callback: after Ctrl-C the stream is still finished properly (a second
+    // one ends the program at once).
     result = avio_open(&container->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) {
-      throw RuntimeFailure("cannot write " + name + ": " + DescribeFfmpegError(result));
+      throw RuntimeFailure((network ? "cannot send to " : "cannot write ") + name + ": " +
+                           DescribeFfmpegError(result));
     }
     if (!existed) {
       created.Arm();
     }
+  }
+  if (network) {
+    // A live stream's packets leave as they are made.
+    container->flags |= AVFMT_FLAG_FLUSH_PACKETS;
   }
 
   AVStream* const stream = avformat_new_stream(container.get(), nullptr);
@@ -292,6 +307,11 @@ std::unique_ptr<VideoWriter> VideoWriter::Open(const std::string& path, const Vi
       (encoder->id == AV_CODEC_ID_MPEG4 || encoder->id == AV_CODEC_ID_H263 ||
        encoder->id == AV_CODEC_ID_H263P || encoder->id == AV_CODEC_ID_FLV1)) {
     encoding.time_base = AVRational{1, 1000};
+  }
+  // MPEG-1 and MPEG-2 video count time in frames of a standard rate (the MPEG-TS default).
+  if (!encoding.frame_numbers &&
+      (encoder->id == AV_CODEC_ID_MPEG1VIDEO || encoder->id == AV_CODEC_ID_MPEG2VIDEO)) {
+    encoding.time_base = av_inv_q(format.frame_rate);
   }
   const bool rgb = IsRgb(pixel_format);
   encoding.color_range = rgb ? AVCOL_RANGE_JPEG : format.color_range;

@@ -25,7 +25,8 @@ namespace kelvo_overlay {
 
 class VideoWriter final : public FrameSink {
  public:
-  // Opens path for frames of format, adds a copy of each of other_streams the container takes
+  // Opens path (a file, or a network address when container_format names the container) for
+  // frames of format, adds a copy of each of other_streams the container takes
   // (when copy_streams; a one-line notice names those it cannot take) and writes the
   // container's header. Throws ToolError: status 2 when the name gives no usable format, the
   // settings name no usable encoder, pixel format or option, or the encoder cannot take the
@@ -33,7 +34,8 @@ class VideoWriter final : public FrameSink {
   static std::unique_ptr<VideoWriter> Open(const std::string& path, const VideoFormat& format,
                                            const EncoderSettings& settings,
                                            const std::vector<const AVStream*>& other_streams,
-                                           bool copy_streams);
+                                           bool copy_streams,
+                                           const std::string& container_format = {});
   // The input's indices of the streams this file copies.
   [[nodiscard]] std::vector<int> copied_streams() const;
 
