@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "background_child.h"
 #include "child_process.h"
 #include "civil_time.h"
+#include "media_file.h"
 #include "options.h"
 #include "overlay_chain.h"
 #include "stream_receiver.h"
@@ -158,6 +160,75 @@ TEST(LiveStream, UdpInAndOutCarriesAClockOnTheWallTime) {
   }
   ASSERT_GT(checked, 5);
   EXPECT_GE(on_time * 10, checked * 9) << on_time << " of " << checked << " within a second";
+}
+
+// Waits until the child's log holds text (or longest passes); true when it does.
+bool WaitForLog(const BackgroundChild& child, const std::string& text, milliseconds longest) {
+  const auto deadline = std::chrono::steady_clock::now() + longest;
+  while (child.Log().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(milliseconds(20));  // polls the log, not the clock
+  }
+  return true;
+}
+
+TEST(LiveStream, APausedSenderIsWaitedForAndAVanishedOneEndsTheRunWithAFinishedFile) {
+  TemporaryFolder folder;
+  ASSERT_TRUE(folder.made());
+  const int in_port = FreeUdpPort();
+  const std::string output = folder.PathOf("recorded.mkv");
+  BackgroundChild tool(Program(),
+                       {"-i", Udp(in_port), "--clock", kClock, "-o", output, "--input-timeout", "2",
+                        "--reconnect", "1"},
+                       folder.PathOf("tool.log"));
+  BackgroundChild sender("ffmpeg", SenderArguments(in_port, 6), folder.PathOf("sender.log"));
+  // Pause the sender once frames flow, until the tool reports the stall.
+  const auto deadline = std::chrono::steady_clock::now() + seconds(10);
+  std::error_code ignored;
+  while (std::filesystem::file_size(output, ignored) < 100'000 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(20));  // polls the file, not the clock
+  }
+  ASSERT_GE(std::filesystem::file_size(output, ignored), 100'000U) << tool.Log();
+  sender.Signal(SIGSTOP);
+  const bool stall_reported = WaitForLog(tool, "has sent nothing", seconds(10));
+  sender.Signal(SIGCONT);
+  ASSERT_TRUE(stall_reported) << tool.Log();
+  const std::string after_pause = tool.Log();
+  ASSERT_EQ(sender.WaitFor(seconds(30)), std::optional<int>(0)) << sender.Log();
+  // The sender is gone: the tool waits, opens the input once more and gives up.
+  const std::optional<int> status = tool.WaitFor(seconds(30));
+  ASSERT_TRUE(status.has_value()) << tool.Log();
+  EXPECT_EQ(*status, 1) << tool.Log();
+  const std::string log = tool.Log();
+  EXPECT_NE(log.find("sends again", after_pause.size()), std::string::npos)
+      << "the run went on after the pause:\n"
+      << log;
+  EXPECT_NE(log.find("opening"), std::string::npos) << log;
+  EXPECT_NE(log.find("no reconnect answered"), std::string::npos) << log;
+  const ProbedMedia recorded = ProbeMediaFile(output);
+  ASSERT_TRUE(recorded.opened) << log;
+  ASSERT_TRUE(recorded.video.has_value());
+  EXPECT_GE(recorded.video->timestamps_ms.size(), 100U) << log;
+  for (std::size_t index = 1; index < recorded.video->timestamps_ms.size(); ++index) {
+    EXPECT_GT(recorded.video->timestamps_ms[index], recorded.video->timestamps_ms[index - 1]);
+  }
+}
+
+TEST(LiveStream, ADeviceIsOpenedThroughFfmpegsDevices) {
+  TemporaryFolder folder;
+  ASSERT_TRUE(folder.made());
+  // No camera here: the device is known to FFmpeg, and its absence is a runtime failure.
+  const ChildResult result =
+      RunChild(Program(), {"-f", "v4l2", "-i", folder.PathOf("no-such-camera"), "-o",
+                           folder.PathOf("out.mkv"), "--reconnect", "0", "--input-timeout", "1"});
+  EXPECT_EQ(result.exit_status, 1) << result.standard_error;
+  EXPECT_EQ(result.standard_error.find("knows no input format"), std::string::npos)
+      << result.standard_error;
+  EXPECT_NE(result.standard_error.find("no-such-camera"), std::string::npos)
+      << result.standard_error;
 }
 
 }  // namespace
