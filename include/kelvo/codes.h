@@ -34,9 +34,31 @@ inline constexpr std::uint32_t PARAM_STYLED_OVERLAY = 0x20000008;
 inline constexpr std::uint32_t PARAM_FIXED_OVERLAY = 0x20000009;
 inline constexpr std::uint32_t PARAM_PRESENT_TIME = 0x2000000a;
 inline constexpr std::uint32_t PARAM_MANAGER = 0x2000000b;
-// Kelvo's own extension (kelvo/time_source.h): the record is a KelvoTimeSource. Classes that
-// take no time source answer it with RESULT_NOT_HANDLED, as for any code they do not handle.
+
+// Kelvo's own extensions: SetParam codes from PARAM_EXTENSION_FIRST to PARAM_EXTENSION_LAST.
+// Without them every class behaves as it always has. A class that an extension does not
+// concern answers its code with RESULT_NOT_HANDLED, as for any code it does not handle; the
+// overlay manager keeps the last record set and hands it to every overlay it owns, now and
+// later. KelvoMarqueeSetExtension and KelvoMixSetExtension reach them from the plain calls.
+inline constexpr std::uint32_t PARAM_EXTENSION_FIRST = 0x20001000;
+inline constexpr std::uint32_t PARAM_EXTENSION_LAST = 0x20001FFF;
+// The record is a KelvoTimeSource (kelvo/time_source.h). Taken by the classes with a display
+// time, the clock, the countdown, the drawing surface and the mixer.
 inline constexpr std::uint32_t PARAM_TIME_SOURCE = 0x20001001;
+// The record is a KelvoColorSpace (kelvo/color_space.h): the matrix and range every colour
+// is converted into. Taken by the text, clock, countdown, marquee, image, drawing-surface,
+// single-video and mixer classes.
+inline constexpr std::uint32_t PARAM_COLOR_SPACE = 0x20001002;
+// The record is one int32, a MOSAIC_MODE value; others are refused with RESULT_BAD_ARGUMENT.
+// Taken by the mosaic.
+inline constexpr std::uint32_t PARAM_MOSAIC_MODE = 0x20001003;
+
+// Modes of PARAM_MOSAIC_MODE: each block takes its top-left pixel (the default), or the mean
+// of its pixels (Y of every pixel, U and V of every pixel pair), rounded to nearest. Blocks
+// keep the region's grid either way.
+inline constexpr std::int32_t MOSAIC_MODE_SAMPLE = 0;
+inline constexpr std::int32_t MOSAIC_MODE_AVERAGE = 1;
+
 // Kelvo's own extensions for text (kelvo/text_quality.h), taken by the text, clock,
 // countdown and marquee overlays; others answer RESULT_NOT_HANDLED. The default of each is
 // off: text drawn exactly as without it.

@@ -3,6 +3,7 @@
 #define KELVO_KELVO_H_
 
 #include "kelvo/codes.h"
+#include "kelvo/color_space.h"
 #include "kelvo/drawing_context.h"
 #include "kelvo/export.h"
 #include "kelvo/font.h"

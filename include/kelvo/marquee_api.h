@@ -29,6 +29,10 @@ KELVO_API std::int32_t KelvoGetMarqueePriority(void* handle, std::int32_t id,
 // 100-nanosecond units (the time of the frame first).
 KELVO_API std::int32_t KelvoMarqueeProcess(void* handle, void* data, std::int32_t stride,
                                            std::int64_t timestamp, std::int64_t frameDuration);
+// Kelvo's own: sets one of Kelvo's extensions (a code from PARAM_EXTENSION_FIRST to
+// PARAM_EXTENSION_LAST, with its record) on the manager, which hands it to the logo and every
+// marquee, present and future. The manager's result; -4 for a null handle or another code.
+KELVO_API std::int32_t KelvoMarqueeSetExtension(void* handle, std::uint32_t code, void* record);
 // Destroys the manager with the logo and every marquee; a null handle does nothing. 0.
 KELVO_API std::int32_t KelvoMarqueeUninit(void* handle);
 }

@@ -18,6 +18,10 @@ KELVO_API std::int32_t KelvoMixVideoInit(void** handle, const MixStreamDesc* str
 // Pushes frames[i - 1] into stream i for every stream from 1 on and draws them all into the
 // main frame at frame. 0, or -4 when handle, frame or frames is null.
 KELVO_API std::int32_t KelvoMixVideo(void* handle, void* frame, void* const* frames);
+// Kelvo's own: sets one of Kelvo's extensions (a code from PARAM_EXTENSION_FIRST to
+// PARAM_EXTENSION_LAST, with its record) on the mixer. The mixer's result (1 for an extension
+// it does not take); -4 for a null handle or another code.
+KELVO_API std::int32_t KelvoMixSetExtension(void* handle, std::uint32_t code, void* record);
 // Destroys a mixer made by KelvoMixVideoInit; a null handle does nothing. Always 0.
 KELVO_API std::int32_t KelvoMixVideoUninit(void* handle);
 

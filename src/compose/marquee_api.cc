@@ -116,6 +116,14 @@ extern "C" KELVO_API std::int32_t KelvoMarqueeProcess(void* handle, void* data, 
   return ManagerOf(handle)->ProcessEx(data, data, stride, stride, &timing);
 }
 
+extern "C" KELVO_API std::int32_t KelvoMarqueeSetExtension(void* handle, std::uint32_t code,
+                                                           void* record) {
+  if (handle == nullptr || code < PARAM_EXTENSION_FIRST || code > PARAM_EXTENSION_LAST) {
+    return RESULT_BAD_ARGUMENT;
+  }
+  return ManagerOf(handle)->SetParam(code, record);
+}
+
 extern "C" KELVO_API std::int32_t KelvoMarqueeUninit(void* handle) {
   // Destroyed through the interface, as every processor is (slot 0 on Windows).
   std::unique_ptr<CKelvoBaseVideoProcessor2> manager(handle != nullptr ? ManagerOf(handle)

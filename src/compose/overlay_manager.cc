@@ -51,7 +51,7 @@ std::unique_ptr<OverlayEntry> CKelvoOverlayManager::MakeEntry(std::int32_t id,
   } catch (const std::bad_alloc&) {
     return nullptr;  // the processor goes with its holder
   }
-  HandTimeSource(*processor);
+  forwarded_.HandAll(*processor);
   entry->id = id;
   entry->priority = priority;
   entry->type = type;
@@ -88,28 +88,19 @@ void CKelvoOverlayManager::MoveTo(OverlayEntry* entry, std::uint32_t priority) {
   list_.Insert(std::move(owned));
 }
 
-void CKelvoOverlayManager::HandTimeSource(CKelvoBaseVideoProcessor& processor) {
-  if (has_time_source_) {
-    KelvoTimeSource source = time_source_;
-    processor.SetParam(PARAM_TIME_SOURCE, &source);
+std::int32_t CKelvoOverlayManager::SetForwarded(std::uint32_t code, const void* record) {
+  if (const std::int32_t refused = forwarded_.Store(code, record); refused != RESULT_OK) {
+    return refused;
   }
-}
-
-std::int32_t CKelvoOverlayManager::SetTimeSource(const void* record) {
-  if (record == nullptr) {
-    return RESULT_E_POINTER;
-  }
-  std::memcpy(&time_source_, record, sizeof time_source_);
-  has_time_source_ = true;
   list_.Walk([&](OverlayEntry& entry) {
     if (entry.processor) {
-      HandTimeSource(*entry.processor);
+      forwarded_.Hand(code, *entry.processor);
     }
     return false;
   });
   for (const std::unique_ptr<CKelvoBaseVideoProcessor>& slot : slots_) {
     if (slot) {
-      HandTimeSource(*slot);
+      forwarded_.Hand(code, *slot);
     }
   }
   return RESULT_OK;
@@ -182,8 +173,6 @@ std::int32_t CKelvoOverlayManager::SetParam(std::uint32_t code, void* record) {
       return ApplyStyledRecord(record);
     case PARAM_FIXED_OVERLAY:
       return SetFixedSlot(record);
-    case PARAM_TIME_SOURCE:
-      return SetTimeSource(record);
     case PARAM_DEVICE:
       if (record == nullptr) {
         return RESULT_E_POINTER;
@@ -191,7 +180,7 @@ std::int32_t CKelvoOverlayManager::SetParam(std::uint32_t code, void* record) {
       device_ = ReadDeviceRecord(record);
       return RESULT_OK;
     default:
-      return RESULT_NOT_HANDLED;
+      return ForwardedSettings::Forwards(code) ? SetForwarded(code, record) : RESULT_NOT_HANDLED;
   }
 }
 

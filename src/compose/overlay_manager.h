@@ -9,12 +9,12 @@
 #include <memory>
 #include <utility>
 
+#include "compose/forwarded_settings.h"
 #include "compose/overlay_list.h"
 #include "compose/processor_factory.h"
 #include "core/processor_impl.h"
 #include "kelvo/overlay_manager.h"
 #include "kelvo/records.h"
-#include "kelvo/time_source.h"
 #include "platform/lock.h"
 
 namespace kelvo {
@@ -55,9 +55,8 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
   std::unique_ptr<OverlayEntry> CreateEntryFromRecord(std::int32_t id, std::uint32_t priority,
                                                       std::int32_t type);
   void MoveTo(OverlayEntry* entry, std::uint32_t priority);
-  // Gives a processor the host's time source, once the host has set one.
-  void HandTimeSource(CKelvoBaseVideoProcessor& processor);
-  std::int32_t SetTimeSource(const void* record);
+  // Keeps a forwarded setting and hands it to every overlay owned.
+  std::int32_t SetForwarded(std::uint32_t code, const void* record);
 
   std::int32_t ApplyLayoutRecord(const void* record);
   std::int32_t ApplyStyledRecord(const void* record);
@@ -112,9 +111,8 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
   ProcessorFactory factory_;
   OverlayList list_;
   DeviceRecord device_{};
-  // PARAM_TIME_SOURCE as the host last set it; every owned processor gets it.
-  KelvoTimeSource time_source_{};
-  bool has_time_source_ = false;
+  // The extension settings as the host last set them; every owned processor gets them.
+  ForwardedSettings forwarded_;
   std::array<std::unique_ptr<CKelvoBaseVideoProcessor>, kSlotCount> slots_;
   std::array<SurfaceInfo, MANAGER_SURFACE_CAPACITY> surfaces_{};
   // A control call has left the lock (Unlocked), configuring pinned_ (null: a processor not

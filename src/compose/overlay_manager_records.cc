@@ -170,7 +170,7 @@ std::int32_t CKelvoOverlayManager::OpenSlot(const void* record, FixedOverlayReco
     if (!slot) {
       return RESULT_OUT_OF_MEMORY;
     }
-    HandTimeSource(*slot);
+    forwarded_.HandAll(*slot);
   }
   processor = slot.get();
   return RESULT_OK;

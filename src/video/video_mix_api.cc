@@ -77,6 +77,14 @@ extern "C" KELVO_API std::int32_t KelvoMixVideo(void* handle, void* frame, void*
   return RESULT_OK;
 }
 
+extern "C" KELVO_API std::int32_t KelvoMixSetExtension(void* handle, std::uint32_t code,
+                                                       void* record) {
+  if (handle == nullptr || code < PARAM_EXTENSION_FIRST || code > PARAM_EXTENSION_LAST) {
+    return RESULT_BAD_ARGUMENT;
+  }
+  return MixerOf(handle)->SetParam(code, record);
+}
+
 extern "C" KELVO_API std::int32_t KelvoMixVideoUninit(void* handle) {
   const std::unique_ptr<kelvo::CKelvoOverlayVideo> mixer(MixerOf(handle));
   return RESULT_OK;

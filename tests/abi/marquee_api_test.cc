@@ -116,6 +116,19 @@ TEST(MarqueeApiHandles, NullHandlesAreRefused) {
   EXPECT_EQ(KelvoMarqueeUninit(nullptr), 0);
 }
 
+// Kelvo's extensions reach the manager through the plain calls; its refusals come back, and
+// codes outside the extensions and null handles are refused.
+TEST_F(MarqueeApi, ExtensionsReachTheManager) {
+  KelvoColorSpace space{COLOR_MATRIX_BT709, COLOR_RANGE_LIMITED};
+  EXPECT_EQ(KelvoMarqueeSetExtension(handle_, PARAM_COLOR_SPACE, &space), 0);
+  KelvoColorSpace unknown{COLOR_MATRIX_BT709, 7};
+  EXPECT_EQ(KelvoMarqueeSetExtension(handle_, PARAM_COLOR_SPACE, &unknown), RESULT_BAD_ARGUMENT);
+  EXPECT_EQ(KelvoMarqueeSetExtension(handle_, PARAM_COLOR_SPACE, nullptr), RESULT_E_POINTER);
+  std::int32_t seconds = 5;
+  EXPECT_EQ(KelvoMarqueeSetExtension(handle_, PARAM_DURATION, &seconds), RESULT_BAD_ARGUMENT);
+  EXPECT_EQ(KelvoMarqueeSetExtension(nullptr, PARAM_COLOR_SPACE, &space), RESULT_BAD_ARGUMENT);
+}
+
 TEST_F(MarqueeApi, AddingTwiceKeepsOneMarqueeAtItsPriority) {
   MarqueeContent content = Content(260, 70, 0xFF0000);
   EXPECT_EQ(KelvoAddMarquee(handle_, 7, nullptr), -4);

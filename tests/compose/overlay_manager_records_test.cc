@@ -326,6 +326,43 @@ TEST_F(ManagerTest, TheTimeSourceReachesEveryOwnedOverlay) {
   }
 }
 
+// Every extension setting the manager hands on reaches the overlays it has and every one it
+// makes later, the last record of each code; records the overlays would refuse are refused
+// by the manager and handed to none.
+TEST_F(ManagerTest, ExtensionSettingsReachEveryOwnedOverlay) {
+  ASSERT_EQ(AddRecord(1, 0), 0);
+  Calls();
+  KelvoColorSpace bad{COLOR_MATRIX_BT709, 0};
+  EXPECT_EQ(manager_->SetParam(PARAM_COLOR_SPACE, &bad), RESULT_BAD_ARGUMENT);
+  std::int32_t bad_mode = -1;
+  EXPECT_EQ(manager_->SetParam(PARAM_MOSAIC_MODE, &bad_mode), RESULT_BAD_ARGUMENT);
+  EXPECT_EQ(manager_->SetParam(PARAM_COLOR_SPACE, nullptr), RESULT_E_POINTER);
+  EXPECT_EQ(Calls(), Names{});
+  KelvoColorSpace space{COLOR_MATRIX_BT601, COLOR_RANGE_FULL};
+  ASSERT_EQ(manager_->SetParam(PARAM_COLOR_SPACE, &space), 0);
+  space = {COLOR_MATRIX_BT709, COLOR_RANGE_LIMITED};
+  ASSERT_EQ(manager_->SetParam(PARAM_COLOR_SPACE, &space), 0);
+  std::int32_t mode = MOSAIC_MODE_AVERAGE;
+  ASSERT_EQ(manager_->SetParam(PARAM_MOSAIC_MODE, &mode), 0);
+  const std::string color = std::to_string(PARAM_COLOR_SPACE);
+  const std::string mosaic = std::to_string(PARAM_MOSAIC_MODE);
+  EXPECT_EQ(Calls(), (Names{"1 set " + color, "1 set " + color, "1 set " + mosaic}));
+  ASSERT_EQ(Add(2), 0);
+  // The new overlay is named by its serial number until it has content.
+  Names handed;
+  for (const std::string& line : Calls()) {
+    const std::size_t set = line.find(" set ");
+    if (set != std::string::npos && line.compare(set + 5, std::string::npos, color) == 0) {
+      handed.push_back("set " + color);
+    }
+    if (set != std::string::npos && line.compare(set + 5, std::string::npos, mosaic) == 0) {
+      handed.push_back("set " + mosaic);
+    }
+  }
+  EXPECT_EQ(handed, (Names{"set " + color, "set " + mosaic}));
+  EXPECT_EQ(std::memcmp(&fakes_.Find("2")->color_space, &space, sizeof space), 0);
+}
+
 TEST_F(ManagerTest, BoundsOfAnEmptyListWriteOnlyTheCount) {
   SurfaceInfo sentinel{};
   SurfaceList list{&sentinel, 5};

@@ -100,6 +100,9 @@ std::int32_t FakeProcessor::SetParam(std::uint32_t code, void* record) {
     case PARAM_TIME_SOURCE:
       time_source = Read<KelvoTimeSource>(record);
       break;
+    case PARAM_COLOR_SPACE:
+      color_space = Read<KelvoColorSpace>(record);
+      break;
     default:
       break;
   }

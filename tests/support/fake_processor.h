@@ -55,6 +55,7 @@ class FakeProcessor final : public ProcessorImpl<CKelvoBaseVideoProcessor2> {
   DeviceRecord device{};
   bool has_device = false;
   KelvoTimeSource time_source{};
+  KelvoColorSpace color_space{};
   OverlayLayout layout{};
   FrameTiming timing{};
   const FrameTiming* timing_address = nullptr;

@@ -274,5 +274,18 @@ TEST(MixVideo, InitWithOnlyTheMainFrameAndRefusedStreams) {
   EXPECT_EQ(KelvoMixVideoInit(nullptr, too_small, 1), RESULT_BAD_ARGUMENT);
 }
 
+// The mixer's own extensions reach it through the plain calls; one it does not take is
+// answered 1, a code outside the extensions and a null handle are refused.
+TEST(MixVideo, ExtensionsReachTheMixer) {
+  const MixStreamDesc main_only[] = {MixStream(320, 120, 0, 0, 0, 0)};
+  void* mixer = nullptr;
+  ASSERT_EQ(KelvoMixVideoInit(&mixer, main_only, 1), 0);
+  std::int32_t mode = MOSAIC_MODE_AVERAGE;
+  EXPECT_EQ(KelvoMixSetExtension(mixer, PARAM_MOSAIC_MODE, &mode), RESULT_NOT_HANDLED);
+  EXPECT_EQ(KelvoMixSetExtension(mixer, PARAM_DURATION, &mode), RESULT_BAD_ARGUMENT);
+  EXPECT_EQ(KelvoMixSetExtension(nullptr, PARAM_MOSAIC_MODE, &mode), RESULT_BAD_ARGUMENT);
+  EXPECT_EQ(KelvoMixVideoUninit(mixer), 0);
+}
+
 }  // namespace
 }  // namespace kelvo
