@@ -1,5 +1,6 @@
 // Benchmarks of the mosaic on one 1920x1080 YUY2 frame: the production fill, the fill with the
-// scalar row kernel and the reference at every level, beside a row-by-row memcpy of the same
+// scalar row kernel and the reference at every level, the averaged mode with its best and its
+// scalar kernels, beside a row-by-row memcpy of the same
 // bytes (the memory-bandwidth baseline) and FFmpeg's pixelize filter. After the runs, a table
 // gives the ratios between them, all from times measured in this same run.
 #include <benchmark/benchmark.h>
@@ -28,6 +29,7 @@ extern "C" {
 #include "ratio_table.h"
 #include "recording_reporter.h"
 #include "text_render_bench.h"
+#include "video/mosaic_average.h"
 #include "video/mosaic_fill.h"
 
 namespace kelvo::bench {
@@ -58,6 +60,8 @@ enum class Method {
   kFill,
   kFillScalarKernel,
   kFillReference,
+  kAverage,
+  kAverageScalarKernels,
   kPixelize,
   kPixelizeOnly,
 };
@@ -73,6 +77,10 @@ std::string_view MethodName(Method method) {
       return "MosaicFillScalarKernel";
     case Method::kFillReference:
       return "MosaicFillReference";
+    case Method::kAverage:
+      return "MosaicAverage";
+    case Method::kAverageScalarKernels:
+      return "MosaicAverageScalarKernels";
     case Method::kPixelize:
       return "MosaicFfmpegPixelize";
     case Method::kPixelizeOnly:
@@ -167,6 +175,11 @@ void FillWithScalarKernel(std::uint8_t* frame, std::ptrdiff_t stride, const Mosa
   video::MosaicFillWith(&video::MosaicFillRowScalar, frame, stride, area, block);
 }
 
+void AverageWithScalarKernels(std::uint8_t* frame, std::ptrdiff_t stride, const MosaicArea& area,
+                              int block) {
+  video::MosaicAverageWith(video::ScalarMosaicAverageKernels(), frame, stride, area, block);
+}
+
 void BenchmarkFill(benchmark::State& state, FillFunction fill, const AVFrame& frame,
                    const MosaicArea& area, int block) {
   // The frame is filled again and again in place; the work does not depend on its content.
@@ -242,10 +255,12 @@ void RegisterBenchmarks(Frames& frames) {
         ->Unit(benchmark::kMicrosecond);
     for (int level = kFirstLevel; level <= kLastLevel; ++level) {
       const int block = video::MosaicBlockSize(level);
-      const std::array<std::pair<Method, FillFunction>, 3> fills = {{
+      const std::array<std::pair<Method, FillFunction>, 5> fills = {{
           {Method::kFill, &video::MosaicFill},
           {Method::kFillScalarKernel, &FillWithScalarKernel},
           {Method::kFillReference, &video::MosaicFillReference},
+          {Method::kAverage, &video::MosaicAverage},
+          {Method::kAverageScalarKernels, &AverageWithScalarKernels},
       }};
       for (const auto& [method, fill] : fills) {
         benchmark::RegisterBenchmark(BenchmarkName(method, benchmark_case, level).c_str(),
@@ -292,8 +307,12 @@ void PrintRatioTable(const RecordingReporter& reporter) {
        {"scalar/fill", 12},
        {"reference/fill", 14},
        {"pixelize/fill", 14},
-       {"pixelize_only/fill", 19}});
+       {"pixelize_only/fill", 19},
+       {"average_us", 11},
+       {"average/memcpy", 15},
+       {"scalar/average", 15}});
   GoalCount goal(kFillToMemcpyGoal);
+  GoalCount average_goal(kFillToMemcpyGoal);
   for (const Case& benchmark_case : kCases) {
     const std::optional<double> copy =
         reporter.Microseconds(BenchmarkName(Method::kMemcpy, benchmark_case, kFirstLevel));
@@ -306,20 +325,27 @@ void PrintRatioTable(const RecordingReporter& reporter) {
       const std::optional<double> reference = time(Method::kFillReference);
       const std::optional<double> pixelize = time(Method::kPixelize);
       const std::optional<double> pixelize_only = time(Method::kPixelizeOnly);
-      if (!fill && !scalar && !reference && !pixelize && !pixelize_only) {
+      const std::optional<double> average = time(Method::kAverage);
+      const std::optional<double> average_scalar = time(Method::kAverageScalarKernels);
+      if (!fill && !scalar && !reference && !pixelize && !pixelize_only && !average) {
         continue;  // Filtered out or failed.
       }
       const std::optional<double> fill_to_copy = Ratio(fill, copy);
       goal.Add(fill_to_copy);
+      const std::optional<double> average_to_copy = Ratio(average, copy);
+      average_goal.Add(average_to_copy);
       table.PrintRow({benchmark_case.name, std::to_string(level),
                       std::to_string(video::MosaicBlockSize(level)), FormatNumber(copy, 1),
                       FormatNumber(fill, 1), FormatNumber(fill_to_copy, 2),
                       FormatNumber(Ratio(scalar, fill), 2), FormatNumber(Ratio(reference, fill), 2),
                       FormatNumber(Ratio(pixelize, fill), 1),
-                      FormatNumber(Ratio(pixelize_only, fill), 1)});
+                      FormatNumber(Ratio(pixelize_only, fill), 1), FormatNumber(average, 1),
+                      FormatNumber(average_to_copy, 2),
+                      FormatNumber(Ratio(average_scalar, average), 2)});
     }
   }
   goal.Print("fill/memcpy");
+  average_goal.Print("average/memcpy");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
+#include "video/mosaic_average.h"
 #include "video/mosaic_fill.h"
 
 namespace kelvo {
@@ -53,6 +54,15 @@ std::int32_t CKelvoOverlayMosaic::SetParam(std::uint32_t code, void* record) {
       UpdateEffectiveRegion();
       return RESULT_OK;
     }
+    case PARAM_MOSAIC_MODE: {
+      std::int32_t mode = 0;
+      std::memcpy(&mode, record, sizeof mode);
+      if (!video::IsMosaicMode(mode)) {
+        return RESULT_BAD_ARGUMENT;
+      }
+      mode_ = mode;
+      return RESULT_OK;
+    }
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -88,7 +98,11 @@ std::int32_t CKelvoOverlayMosaic::Process(void* data, void* /*data2*/, std::int3
   const video::MosaicArea area{effective_.left, effective_.top,
                                effective_.right - effective_.left + 1,
                                effective_.bottom - effective_.top + 1};
-  video::MosaicFill(static_cast<std::uint8_t*>(data), stride, area, block);
+  if (mode_ == MOSAIC_MODE_AVERAGE) {
+    video::MosaicAverage(static_cast<std::uint8_t*>(data), stride, area, block);
+  } else {
+    video::MosaicFill(static_cast<std::uint8_t*>(data), stride, area, block);
+  }
   return RESULT_OK;
 }
 

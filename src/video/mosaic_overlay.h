@@ -34,6 +34,7 @@ class CKelvoOverlayMosaic final : public ProcessorImpl<CKelvoBaseVideoProcessor>
                            CommonParameters::kGetLayoutShow};
   Region requested_;
   std::int32_t level_ = 0;
+  std::int32_t mode_ = 0;  // a MOSAIC_MODE value
   Region effective_;
   bool region_valid_ = false;
 };

@@ -9,6 +9,7 @@
 #include "compose/overlay_manager.h"
 #include "kelvo/kelvo.h"
 #include "support/test_clock.h"
+#include "video/mosaic_average.h"
 
 namespace kelvo {
 namespace {
@@ -159,6 +160,36 @@ TEST(ManagerWithMosaics, RecordsAddMoveAndRemoveMosaics) {
   const auto untouched = frame;
   manager->Process(frame.data(), frame.data(), kStride, kStride);
   EXPECT_EQ(frame, untouched);
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// The mosaic mode set on the manager reaches the mosaics it has and those it makes later; a
+// mode no mosaic takes is refused and changes nothing.
+TEST(ManagerWithMosaics, TheMosaicModeReachesPresentAndLaterMosaics) {
+  auto manager = Create(TYPE_MANAGER);
+  manager->SetFrameSize(kWidth, kHeight);
+  IOverlayManager& overlays = *InterfaceOf(*manager);
+  MosaicRegion first{0, 0, 0, 15, 15, 1};
+  MosaicRegion second{0, 32, 4, 63, 19, 1};
+  ASSERT_EQ(overlays.AddOverlay(1, TYPE_MOSAIC, &first, DURATION_ENDLESS), 0);
+  std::int32_t mode = MOSAIC_MODE_AVERAGE;
+  EXPECT_EQ(manager->SetParam(PARAM_MOSAIC_MODE, nullptr), RESULT_E_POINTER);
+  ASSERT_EQ(manager->SetParam(PARAM_MOSAIC_MODE, &mode), 0);
+  std::int32_t unknown = 2;
+  EXPECT_EQ(manager->SetParam(PARAM_MOSAIC_MODE, &unknown), RESULT_BAD_ARGUMENT);
+  ASSERT_EQ(overlays.AddOverlay(2, TYPE_MOSAIC, &second, DURATION_ENDLESS), 0);
+
+  std::vector<std::uint8_t> frame = RandomFrame(12);
+  std::vector<std::uint8_t> expected = frame;
+  video::MosaicAverageReference(expected.data(), kStride, {0, 0, 16, 16}, 4);
+  video::MosaicAverageReference(expected.data(), kStride, {32, 4, 32, 16}, 4);
+  manager->Process(frame.data(), frame.data(), kStride, kStride);
+  EXPECT_EQ(frame, expected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "kelvo/kelvo.h"
 #include "support/test_clock.h"
+#include "video/mosaic_average.h"
 #include "video/mosaic_fill.h"
 
 namespace kelvo {
@@ -493,6 +494,46 @@ TEST(MosaicOverlay, ATimeSourceWithoutFunctionsRestoresThePlatformClock) {
   system.Set(1003000);
   EXPECT_EQ(ReadDuration(*mosaic), 7);
   EXPECT_EQ(host.reads, reads);
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// The mode is taken at once and kept; the default samples, an unknown mode is refused.
+TEST(MosaicOverlayMode, AveragesOnlyWhenAskedAndRefusesUnknownModes) {
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 20;
+  constexpr std::ptrdiff_t kStride = 2 * kWidth;
+  auto mosaic = MakeMosaic();
+  mosaic->SetFrameSize(kWidth, kHeight);
+  std::int32_t endless = DURATION_ENDLESS;
+  ASSERT_EQ(mosaic->SetParam(PARAM_DURATION, &endless), 0);
+  MosaicRegion region{0, 4, 2, 27, 17, 2};
+  ASSERT_EQ(mosaic->SetParam(PARAM_CONTENT, &region), 0);
+  std::mt19937 random(4);
+  std::vector<std::uint8_t> original(static_cast<std::size_t>(kStride) * kHeight);
+  for (auto& byte : original) {
+    byte = static_cast<std::uint8_t>(random());
+  }
+  const video::MosaicArea area{4, 2, 24, 16};
+  for (const std::int32_t mode : {MOSAIC_MODE_AVERAGE, 7, MOSAIC_MODE_SAMPLE}) {
+    std::int32_t record = mode;
+    const bool known = mode == MOSAIC_MODE_AVERAGE || mode == MOSAIC_MODE_SAMPLE;
+    EXPECT_EQ(mosaic->SetParam(PARAM_MOSAIC_MODE, &record), known ? 0 : RESULT_BAD_ARGUMENT);
+    std::vector<std::uint8_t> frame = original;
+    std::vector<std::uint8_t> expected = original;
+    // The refused mode leaves the average in place.
+    if (mode == MOSAIC_MODE_SAMPLE) {
+      video::MosaicFillReference(expected.data(), kStride, area, 8);
+    } else {
+      video::MosaicAverageReference(expected.data(), kStride, area, 8);
+    }
+    mosaic->Process(frame.data(), frame.data(), static_cast<std::int32_t>(kStride), 0);
+    EXPECT_EQ(frame, expected) << "mode " << mode;
+  }
 }
 
 }  // namespace
