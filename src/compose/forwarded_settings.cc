@@ -4,6 +4,7 @@
 
 #include "core/color_space.h"
 #include "kelvo/codes.h"
+#include "kelvo/text_quality.h"
 #include "kelvo/time_source.h"
 
 namespace kelvo {
@@ -25,10 +26,20 @@ bool AcceptsMosaicMode(const void* record) {
   return mode == MOSAIC_MODE_SAMPLE || mode == MOSAIC_MODE_AVERAGE;
 }
 
+bool AcceptsScaleFilter(const void* record) {
+  std::int32_t filter = 0;
+  std::memcpy(&filter, record, sizeof filter);
+  return filter >= SCALE_FILTER_FAST && filter <= SCALE_FILTER_BEST;
+}
+
 constexpr ForwardedCode kForwardedCodes[] = {
     {PARAM_TIME_SOURCE, sizeof(KelvoTimeSource), nullptr},
     {PARAM_COLOR_SPACE, sizeof(KelvoColorSpace), &AcceptsColorSpace},
     {PARAM_MOSAIC_MODE, sizeof(std::int32_t), &AcceptsMosaicMode},
+    {PARAM_SMOOTH_TEXT, sizeof(std::int32_t), nullptr},
+    {PARAM_TEXT_SHADOW, sizeof(KelvoTextShadow), nullptr},
+    {PARAM_SMOOTH_MOTION, sizeof(std::int32_t), nullptr},
+    {PARAM_SCALE_FILTER, sizeof(std::int32_t), &AcceptsScaleFilter},
 };
 
 constexpr bool AllFit() {

@@ -29,7 +29,7 @@ class ForwardedSettings {
   void Hand(std::uint32_t code, CKelvoBaseVideoProcessor& processor) const;
 
  private:
-  static constexpr std::size_t kCodes = 3;
+  static constexpr std::size_t kCodes = 7;
   struct Kept {
     bool set = false;
     alignas(std::max_align_t) std::array<unsigned char, kLargestForwardedRecord> bytes{};

@@ -363,6 +363,39 @@ TEST_F(ManagerTest, ExtensionSettingsReachEveryOwnedOverlay) {
   EXPECT_EQ(std::memcmp(&fakes_.Find("2")->color_space, &space, sizeof space), 0);
 }
 
+// Each extension code is handed on: to the overlay there is, then to one made later.
+TEST_F(ManagerTest, EveryExtensionCodeIsHandedOn) {
+  ASSERT_EQ(AddRecord(1, 0), 0);
+  // Large enough and valid for every record: zeros, a colour space of BT.601 limited.
+  std::uint32_t record[8] = {COLOR_MATRIX_BT601, COLOR_RANGE_LIMITED};
+  for (const std::uint32_t code :
+       {PARAM_TIME_SOURCE, PARAM_COLOR_SPACE, PARAM_MOSAIC_MODE, PARAM_SMOOTH_TEXT,
+        PARAM_TEXT_SHADOW, PARAM_SMOOTH_MOTION, PARAM_SCALE_FILTER}) {
+    const std::string name = code == PARAM_TIME_SOURCE ? "TIME_SOURCE" : std::to_string(code);
+    Calls();
+    std::uint32_t copy[8];
+    std::memcpy(copy, record, sizeof copy);
+    if (code == PARAM_MOSAIC_MODE || code == PARAM_SCALE_FILTER) {
+      copy[0] = 1;
+    }
+    ASSERT_EQ(manager_->SetParam(code, copy), 0) << name;
+    EXPECT_EQ(Calls(), (Names{"1 set " + name})) << name;
+  }
+  std::int32_t filter = SCALE_FILTER_BEST + 1;
+  EXPECT_EQ(manager_->SetParam(PARAM_SCALE_FILTER, &filter), RESULT_BAD_ARGUMENT);
+  ASSERT_EQ(Add(2), 0);
+  int handed = 0;
+  for (const std::string& line : Calls()) {
+    handed +=
+        line.find(" set ") != std::string::npos && line.find("CONTENT") == std::string::npos &&
+                line.find("DURATION") == std::string::npos &&
+                line.find("LAYOUT") == std::string::npos && line.find("DEVICE") == std::string::npos
+            ? 1
+            : 0;
+  }
+  EXPECT_EQ(handed, 7);
+}
+
 TEST_F(ManagerTest, BoundsOfAnEmptyListWriteOnlyTheCount) {
   SurfaceInfo sentinel{};
   SurfaceList list{&sentinel, 5};
