@@ -46,8 +46,8 @@ inline constexpr std::uint32_t PARAM_EXTENSION_LAST = 0x20001FFF;
 // time, the clock, the countdown, the drawing surface and the mixer.
 inline constexpr std::uint32_t PARAM_TIME_SOURCE = 0x20001001;
 // The record is a KelvoColorSpace (kelvo/color_space.h): the matrix and range every colour
-// is converted into. Taken by the text, clock, countdown, marquee, image, drawing-surface,
-// single-video and mixer classes.
+// is converted into. Taken by the text, clock, countdown, marquee, image, drawing-surface and
+// single-video classes (the mixer's streams are YUY2: it answers RESULT_NOT_HANDLED).
 inline constexpr std::uint32_t PARAM_COLOR_SPACE = 0x20001002;
 // The record is one int32, a MOSAIC_MODE value; others are refused with RESULT_BAD_ARGUMENT.
 // Taken by the mosaic.

@@ -73,12 +73,21 @@ YuvConstants MakeYuvConstants(std::int32_t matrix, std::int32_t range) {
   c.y_bias = ((limited ? 16 : 0) << kShift) + kRounding;
   c.chroma_bias = (128 << kShift) + kRounding;
   c.shift = kShift;
+  c.halved_sum_tail = false;
   return c;
 }
 
 YuvConstants ConstantsFor(const KelvoColorSpace& space, const YuvConstants& fallback) {
   return space.matrix == COLOR_MATRIX_DEFAULT ? fallback
                                               : MakeYuvConstants(space.matrix, space.range);
+}
+
+std::optional<YuvConstants> ConstantsOfRecord(const void* record, const YuvConstants& fallback) {
+  const std::optional<KelvoColorSpace> space = ReadColorSpace(record);
+  if (!space) {
+    return std::nullopt;
+  }
+  return ConstantsFor(*space, fallback);
 }
 
 }  // namespace kelvo

@@ -22,6 +22,10 @@ YuvConstants MakeYuvConstants(std::int32_t matrix, std::int32_t range);
 // The constants a conversion whose default is fallback takes in space.
 YuvConstants ConstantsFor(const KelvoColorSpace& space, const YuvConstants& fallback);
 
+// The constants of a PARAM_COLOR_SPACE record (not null) for a conversion whose default is
+// fallback, or nothing when the record is refused.
+std::optional<YuvConstants> ConstantsOfRecord(const void* record, const YuvConstants& fallback);
+
 }  // namespace kelvo
 
 #endif  // KELVO_CORE_COLOR_SPACE_H_

@@ -17,20 +17,26 @@ struct YuvConstants {
   std::int32_t y_bias;
   std::int32_t chroma_bias;
   std::int32_t shift;
+  // Pictures: the pairs among a row's last (width mod 8) pixels take half the sum of their
+  // unshifted chroma terms, not the mean of their pixels' U and V as the rest of the row.
+  bool halved_sum_tail;
 };
 
 // Full-range BT.601 in 15-bit fixed point, shifted down without rounding: the colours of
 // text, boxes, outlines, marquees and pictures.
 inline constexpr YuvConstants kFullRangeBt601 = {
-    {9798, 19235, 3736}, {-5505, -10879, 16384}, {16384, -13730, -2654}, 0, 128 << 15, 15};
+    {9798, 19235, 3736}, {-5505, -10879, 16384}, {16384, -13730, -2654}, 0, 128 << 15, 15, true};
 // The same, rounded to nearest: host drawings and their key colour.
-inline constexpr YuvConstants kFullRangeBt601Rounded = {
-    {9798, 19235, 3736},     {-5505, -10879, 16384},
-    {16384, -13730, -2654},  1 << 14,
-    (128 << 15) + (1 << 14), 15};
+inline constexpr YuvConstants kFullRangeBt601Rounded = {{9798, 19235, 3736},
+                                                        {-5505, -10879, 16384},
+                                                        {16384, -13730, -2654},
+                                                        1 << 14,
+                                                        (128 << 15) + (1 << 14),
+                                                        15,
+                                                        false};
 // Studio-range BT.601 in 14-bit fixed point, without rounding: BGRA video frames.
 inline constexpr YuvConstants kStudioRangeBt601 = {
-    {4207, 8259, 1604}, {-2428, -4768, 7196}, {7196, -6024, -1172}, 16 << 14, 128 << 14, 14};
+    {4207, 8259, 1604}, {-2428, -4768, 7196}, {7196, -6024, -1172}, 16 << 14, 128 << 14, 14, false};
 
 struct Yuv {
   std::int32_t y;

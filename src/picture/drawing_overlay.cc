@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/buffer.h"
+#include "core/color_space.h"
 #include "core/device_record.h"
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
@@ -93,6 +94,16 @@ std::int32_t CKelvoOverlayDC::SetParam(std::uint32_t code, void* record) {
     }
     case PARAM_DURATION:
       return RESULT_OK;
+    case PARAM_COLOR_SPACE: {
+      const std::optional<YuvConstants> constants =
+          ConstantsOfRecord(record, kFullRangeBt601Rounded);
+      if (!constants) {
+        return RESULT_BAD_ARGUMENT;
+      }
+      ScopedLock guard(&common_.lock);
+      color_constants_ = *constants;
+      return RESULT_OK;
+    }
     case PARAM_DEVICE: {
       ScopedLock guard(&common_.lock);
       device_ = ReadDeviceRecord(record);
@@ -152,9 +163,11 @@ std::int32_t CKelvoOverlayDC::CaptureDrawing(const DrawingContent& content) {
   const bool replace = content.replace != 0;
   std::int32_t frame_width = 0;
   std::int32_t frame_height = 0;
+  YuvConstants constants{};
   {
     ScopedLock guard(&common_.lock);
     duration_ = -1;
+    constants = color_constants_;
     if (replace && content.hdc == nullptr) {
       ClearLocked();
       return RESULT_OK;
@@ -180,7 +193,7 @@ std::int32_t CKelvoOverlayDC::CaptureDrawing(const DrawingContent& content) {
   }
   const picture::DrawingRows rows{copy.pixels.get(), copy.stride, copy.width, copy.height};
   picture::ConvertedDrawing converted;
-  if (!picture::ConvertDrawing(rows, content.keyColor, converted)) {
+  if (!picture::ConvertDrawing(rows, content.keyColor, converted, constants)) {
     return RESULT_OK;  // dropped: the layer and the mirror stay as they were
   }
 

@@ -51,6 +51,9 @@ class CKelvoOverlayDC final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   std::int32_t shown_ = 0;
   std::int32_t duration_ = -1;
   picture::PictureLayer layer_;
+  // What each drawing and its key colour are converted with (kFullRangeBt601Rounded by
+  // default); a drawing takes the constants set when it is captured.
+  YuvConstants color_constants_ = kFullRangeBt601Rounded;
   std::unique_ptr<std::uint8_t[]> mirror_;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;

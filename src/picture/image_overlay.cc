@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/color_space.h"
 #include "core/device_record.h"
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
@@ -75,6 +76,18 @@ std::int32_t CKelvoOverlayImage::SetParam(std::uint32_t code, void* record) {
       ImageStyle style{};
       std::memcpy(&style, record, sizeof style);
       return SetStyle(style);
+    }
+    case PARAM_COLOR_SPACE: {
+      const std::optional<YuvConstants> constants = ConstantsOfRecord(record, kFullRangeBt601);
+      if (!constants) {
+        return RESULT_BAD_ARGUMENT;
+      }
+      color_constants_ = *constants;
+      // The picture held is converted again; without one, the next picture takes them.
+      if (pixels_.pixels) {
+        ConvertPicture();
+      }
+      return RESULT_OK;
     }
     default:
       return RESULT_NOT_HANDLED;
@@ -390,7 +403,7 @@ std::int32_t CKelvoOverlayImage::ConvertPicture() {
                       placement_);
   const picture::BgraPicture picture{pixels_.pixels.get(), pixels_.stride, pixels_.width,
                                      pixels_.height};
-  picture::ConvertPictureWith(picture::BestPictureRowKernel(), picture,
+  picture::ConvertPictureWith(picture::BestPictureRowConverter(), color_constants_, picture,
                               picture::OpacityFactor(transparency_), layer_);
   return RESULT_OK;
 }

@@ -9,6 +9,7 @@
 
 #include "core/common_parameters.h"
 #include "core/processor_impl.h"
+#include "core/yuv_constants.h"
 #include "kelvo/picture_records.h"
 #include "picture/layer_placement.h"
 #include "picture/picture_layer.h"
@@ -93,6 +94,8 @@ class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   std::int32_t requested_width_ = 0;
   std::int32_t requested_height_ = 0;
   platform::PicturePixels pixels_;
+  // What the picture is converted with (kFullRangeBt601 by default).
+  YuvConstants color_constants_ = kFullRangeBt601;
   picture::PictureLayer layer_;
   picture::LayerPlacement placement_;
   DeviceRecord device_{};

@@ -55,7 +55,7 @@ void PictureRowToLayerScalar(const YuvConstants& constants, const std::uint8_t* 
     const PixelTerms second = Terms(constants, pixels + 4 * p + 4, k);
     std::int32_t u = 0;
     std::int32_t v = 0;
-    if (p < grouped) {
+    if (p < grouped || !constants.halved_sum_tail) {
       u = (Chroma(constants, first.su) + Chroma(constants, second.su) + 1) >> 1;
       v = (Chroma(constants, first.sv) + Chroma(constants, second.sv) + 1) >> 1;
     } else {

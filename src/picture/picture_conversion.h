@@ -18,7 +18,8 @@ std::int32_t OpacityFactor(std::int32_t transparency);
 // Converts one row of width pixels (width even; 4 * width bytes B, G, R, A) into 2 * width
 // value bytes and width weights. Pairs among the row's complete groups of 8 pixels take the
 // rounded mean of their pixels' U and V; the last width mod 8 pixels take the halved sum of
-// the unshifted chroma terms instead. Reads exactly the row's bytes. The constants' chroma
+// the unshifted chroma terms instead where the constants say so (halved_sum_tail), the mean
+// as well otherwise. Reads exactly the row's bytes. The constants' chroma
 // must stay within 0 to 255 before clamping, as every table of yuv_constants.h does.
 using PictureRowConverter = void (*)(const YuvConstants& constants, const std::uint8_t* pixels,
                                      int width, std::int32_t k, std::uint8_t* values,

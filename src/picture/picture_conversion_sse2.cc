@@ -2,7 +2,7 @@
 // 16-bit pairs (B, R) and (G, A), whose multiply-adds with coefficient pairs give the 32-bit
 // luma and chroma sums of four pixels at once. The row goes in groups of 8 pixels, then one
 // group of 4 and one final pair; the groups of 8 take the rounded mean of the pair's U and V,
-// the rest the halved sum of the chroma terms, as the scalar row does.
+// the rest the halved sum of the chroma terms or the mean, as the scalar row does.
 #include <emmintrin.h>
 
 #include <cstddef>
@@ -122,12 +122,13 @@ inline void ConvertEight(const std::uint8_t* pixels, __m128i k, const Lanes& c,
 }
 
 // Four pixels, or with pair_only a single pair (lanes 2 and 3 then hold zeros and are not
-// stored), with the chroma of the row's tail.
+// stored), with the chroma of the row's tail: the halved sums or the means.
+template <bool kMeanChroma>
 inline void ConvertTail(const std::uint8_t* pixels, bool pair_only, __m128i k, const Lanes& c,
                         std::uint8_t* values, std::uint16_t* weights) {
   const __m128i bgra = pair_only ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels))
                                  : _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-  const FourPixels four = ConvertFour<false>(bgra, k, c);
+  const FourPixels four = ConvertFour<kMeanChroma>(bgra, k, c);
   __m128i value_words;
   __m128i weight_words;
   LayerWords(_mm_packs_epi32(four.y, four.y), _mm_packs_epi32(four.chroma, four.chroma),
@@ -153,12 +154,13 @@ void PictureRowToLayerSse2(const YuvConstants& constants, const std::uint8_t* pi
   for (; x + 8 <= width; x += 8) {
     ConvertEight(pixels + 4 * x, factor, lanes, values + 2 * x, weights + x);
   }
+  const auto tail = constants.halved_sum_tail ? &ConvertTail<false> : &ConvertTail<true>;
   if (x + 4 <= width) {
-    ConvertTail(pixels + 4 * x, false, factor, lanes, values + 2 * x, weights + x);
+    tail(pixels + 4 * x, false, factor, lanes, values + 2 * x, weights + x);
     x += 4;
   }
   if (x + 2 <= width) {
-    ConvertTail(pixels + 4 * x, true, factor, lanes, values + 2 * x, weights + x);
+    tail(pixels + 4 * x, true, factor, lanes, values + 2 * x, weights + x);
   }
 }
 

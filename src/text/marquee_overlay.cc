@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/color_space.h"
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
@@ -76,8 +77,27 @@ std::int32_t CKelvoOverlayMarquee::SetParam(std::uint32_t code, void* record) {
     case PARAM_STYLE:
       shown_ = ReadInt32(record, offsetof(MarqueeStyle, show));
       return RESULT_OK;
+    case PARAM_COLOR_SPACE: {
+      const std::optional<YuvConstants> constants = ConstantsOfRecord(record, kFullRangeBt601);
+      if (!constants) {
+        return RESULT_BAD_ARGUMENT;
+      }
+      color_constants_ = *constants;
+      UpdateColors();
+      return RESULT_OK;
+    }
     default:
       return RESULT_NOT_HANDLED;
+  }
+}
+
+void CKelvoOverlayMarquee::UpdateColors() {
+  colors_ = text::MakeMarqueeLayerColors(text_color_, outline_color_, back_color_,
+                                         text_transparency_, back_transparency_, color_constants_);
+  if (outline_width_ == 0) {
+    // An outline traced for the mask still held (when this rendering fails) is not drawn.
+    colors_.outline_weight = 256;
+    colors_.outline = {0, 0, 0};
   }
 }
 
@@ -217,13 +237,7 @@ std::int32_t CKelvoOverlayMarquee::SetContent(const MarqueeContent& content) {
                        : content.clipBottom;
     clip_.left &= ~1;
   }
-  colors_ = text::MakeMarqueeLayerColors(text_color_, outline_color_, back_color_,
-                                         text_transparency_, back_transparency_);
-  if (outline_width_ == 0) {
-    // An outline traced for the mask still held (when this rendering fails) is not drawn.
-    colors_.outline_weight = 256;
-    colors_.outline = {0, 0, 0};
-  }
+  UpdateColors();
 
   std::int32_t result = RESULT_REJECTED;
   try {

@@ -54,6 +54,8 @@ class CKelvoOverlayMarquee final : public ProcessorImpl<CKelvoBaseVideoProcessor
   // Renders text_ with font_ into the masks: 0, or -7 when it cannot be rendered.
   std::int32_t Render();
   void DropMasks();
+  // colors_ from the colours, transparencies and outline width set, in color_constants_.
+  void UpdateColors();
 
   platform::Lock lock_;
   std::int32_t shown_ = 0;
@@ -67,6 +69,7 @@ class CKelvoOverlayMarquee final : public ProcessorImpl<CKelvoBaseVideoProcessor
   std::int32_t outline_width_ = 0;
   std::int32_t back_transparency_ = 0;
   std::int32_t text_transparency_ = 0;
+  YuvConstants color_constants_ = kFullRangeBt601;
   text::MarqueeLayerColors colors_{};
 
   WideString text_;

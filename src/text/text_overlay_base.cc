@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/color_space.h"
 #include "core/device_record.h"
 #include "core/record_writer.h"
 #include "core/scoped_lock.h"
@@ -149,6 +150,14 @@ std::int32_t TextOverlayBase::SetParam(std::uint32_t code, void* record) {
       TextStyle style{};
       std::memcpy(&style, record, sizeof style);
       return SetStyle(style);
+    }
+    case PARAM_COLOR_SPACE: {
+      const std::optional<YuvConstants> constants = ConstantsOfRecord(record, kFullRangeBt601);
+      if (!constants) {
+        return RESULT_BAD_ARGUMENT;
+      }
+      raster_.SetColorConstants(*constants);
+      return RESULT_OK;
     }
     case PARAM_SMOOTH_TEXT: {
       std::int32_t smooth = 0;

@@ -88,11 +88,11 @@ void TextRaster::PlaceMask(MaskGeometry* geometry) {
 }
 
 void TextRaster::UpdateColorCache() {
-  color_cache_ =
-      text::UpdateColorCache(settings.text_color, settings.background_color, settings.transparency);
+  color_cache_ = text::UpdateColorCache(settings.text_color, settings.background_color,
+                                        settings.transparency, color_constants_);
   text_colors_ = CoverageColorsOf(color_cache_);
   shadow_colors_ = text_colors_;
-  const Yuv shadow = ColorToYuv(settings.shadow.color);
+  const Yuv shadow = ColorToYuv(settings.shadow.color, color_constants_);
   const std::uint8_t shadow_word[4] = {shadow.y, shadow.u, shadow.y, shadow.v};
   std::copy(std::begin(shadow_word), std::end(shadow_word), std::begin(shadow_colors_.color));
   if (shadow_coverage_) {
@@ -100,6 +100,11 @@ void TextRaster::UpdateColorCache() {
     text_colors_.weight = 256;
     std::fill(std::begin(text_colors_.box), std::end(text_colors_.box), std::uint8_t{0});
   }
+}
+
+void TextRaster::SetColorConstants(const YuvConstants& constants) {
+  color_constants_ = constants;
+  UpdateColorCache();
 }
 
 CoverageMask TextRaster::coverage() const {

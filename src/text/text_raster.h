@@ -99,6 +99,9 @@ class TextRaster {
   void ClearPlacement() { placement_ = Placement{}; }
   // UpdateColorCache from the settings.
   void UpdateColorCache();
+  // The constants every colour is converted with (kFullRangeBt601 by default); updates the
+  // colour cache.
+  void SetColorConstants(const YuvConstants& constants);
   // Blends the mask into the frame; destination is the frame pixel (target x, target y).
   // Reads only the mask held and writes only inside the frame size of the settings.
   void BlendMask(std::uint8_t* destination, std::ptrdiff_t stride) const;
@@ -165,6 +168,7 @@ class TextRaster {
   CoverageColors text_colors_;
   CoverageColors shadow_colors_;
   Placement placement_;
+  YuvConstants color_constants_ = kFullRangeBt601;
   ColorCache color_cache_;
   KelvoHdDevice* surface_device_ = nullptr;
   std::int32_t surface_pool_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/color_space.h"
 #include "core/scoped_lock.h"
 #include "kelvo/codes.h"
 
@@ -48,6 +49,16 @@ std::int32_t CKelvoOverlaySingleVideo::SetParam(std::uint32_t code, void* record
       return TakeFrame(record);
     case PARAM_STYLE:
       return SetStyle(record);
+    case PARAM_COLOR_SPACE: {
+      const std::optional<YuvConstants> constants = ConstantsOfRecord(record, kStudioRangeBt601);
+      if (!constants) {
+        return RESULT_BAD_ARGUMENT;
+      }
+      for (COverlayVideoBuffer& buffer : buffers_) {
+        buffer.SetColorConstants(*constants);
+      }
+      return RESULT_OK;
+    }
     default:
       return RESULT_NOT_HANDLED;
   }

@@ -144,6 +144,11 @@ void COverlayVideoBuffer::PlaceOn(std::int32_t width, std::int32_t height) {
   placement_.draw_height = static_cast<std::int32_t>(draw_height);
 }
 
+void COverlayVideoBuffer::SetColorConstants(const YuvConstants& constants) {
+  ScopedLock intake(&intake_lock_);
+  color_constants_ = constants;
+}
+
 void COverlayVideoBuffer::EmptyQueue() {
   ScopedLock intake(&intake_lock_);
   ScopedLock queue(&queue_lock_);

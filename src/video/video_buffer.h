@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/yuv_constants.h"
 #include "kelvo/video_records.h"
 #include "platform/lock.h"
 #include "video/video_scaler.h"
@@ -49,6 +50,9 @@ class COverlayVideoBuffer {
   // known length too small), or the buffer has no usable configuration.
   std::int32_t PushFrame(const VideoFrameRecord& frame, std::uint32_t fourcc, std::int32_t unused,
                          const ColorKey* key);
+  // The constants BGRA frames are converted with from the next frame on (kStudioRangeBt601
+  // by default), under the intake lock.
+  void SetColorConstants(const YuvConstants& constants);
   // Blends the freshest queued frame. 0, or E_FAIL when none is queued.
   std::int32_t DrawFreshest(std::uint8_t* data, std::int32_t stride);
 
@@ -97,6 +101,8 @@ class COverlayVideoBuffer {
   bool Intake(QueuedFrame& entry, const std::uint8_t* source, std::int32_t stride,
               std::uint32_t fourcc, const ColorKey* key);
   bool EnsureWorkingPlane();
+
+  YuvConstants color_constants_ = kStudioRangeBt601;  // under the intake lock
 
   video::ScalerSource* scalers_;
   std::int32_t id_ = 0;

@@ -87,12 +87,13 @@ bool COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
       video::PlaneScaleRequest request{
           video::kPlaneScaleMode, 0, working_plane_.get(), entry.mask.get(), source_width, width};
       scaler_->GetParam(video::kScalerScalePlane, &request);
-      video::ConvertBgraToYuy2(source, stride, source_width, source_height, working_plane_.get(),
-                               2 * std::ptrdiff_t{source_width});
+      video::ConvertBgraToYuy2(color_constants_, source, stride, source_width, source_height,
+                               working_plane_.get(), 2 * std::ptrdiff_t{source_width});
       scaler_->Process(working_plane_.get(), entry.image.get(), 2 * source_width, pitch);
     } else {
       video::ExtractAlpha(source, stride, width, height, transparency, entry.mask.get());
-      video::ConvertBgraToYuy2(source, stride, width, height, entry.image.get(), pitch);
+      video::ConvertBgraToYuy2(color_constants_, source, stride, width, height, entry.image.get(),
+                               pitch);
     }
     return true;
   }

@@ -129,6 +129,20 @@ TEST_F(MarqueeApi, ExtensionsReachTheManager) {
   EXPECT_EQ(KelvoMarqueeSetExtension(nullptr, PARAM_COLOR_SPACE, &space), RESULT_BAD_ARGUMENT);
 }
 
+// A colour space set through the plain call reaches the marquee there is and the one added
+// after: limited BT.709 red is Y 16 + 219 x 0.2126 = 62.6, blue 16 + 219 x 0.0722 = 31.8.
+TEST_F(MarqueeApi, TheColorSpaceReachesPresentAndLaterMarquees) {
+  MarqueeContent red = Content(240, 30, 0xFF0000);
+  ASSERT_EQ(KelvoAddMarquee(handle_, 1, &red), 0);
+  EXPECT_EQ(Luma(Frame(0), 250, 40), 76);  // full-range BT.601 without it
+  KelvoColorSpace space{COLOR_MATRIX_BT709, COLOR_RANGE_LIMITED};
+  ASSERT_EQ(KelvoMarqueeSetExtension(handle_, PARAM_COLOR_SPACE, &space), 0);
+  EXPECT_EQ(Luma(Frame(kFrame), 250, 40), 63);
+  MarqueeContent blue = Content(240, 70, 0x0000FF);
+  ASSERT_EQ(KelvoAddMarquee(handle_, 2, &blue), 0);
+  EXPECT_EQ(Luma(Frame(2 * kFrame), 250, 80), 32);
+}
+
 TEST_F(MarqueeApi, AddingTwiceKeepsOneMarqueeAtItsPriority) {
   MarqueeContent content = Content(260, 70, 0xFF0000);
   EXPECT_EQ(KelvoAddMarquee(handle_, 7, nullptr), -4);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kelvo/kelvo.h"
+#include "support/color_patches.h"
 #include "support/recording_surface_device.h"
 #include "support/test_drawing_context.h"
 
@@ -112,6 +115,33 @@ TEST_F(DrawingOverlayTest, KeyColourShowsTheVideoByItsKeyTransparency) {
     ExpectPair(frame, 24, 6, kUntouched, "right of it");
     ExpectPair(frame, 10, 3, kUntouched, "above it");
     ExpectPair(frame, 10, 12, kUntouched, "below it");
+  }
+}
+
+// In a colour space, the drawing and its key colour (drawn where the key is opaque) take the
+// standard's colours; key pixels of a transparent key still show the video.
+TEST_F(DrawingOverlayTest, DrawingsAndTheirKeyColourTakeTheColorSpace) {
+  TestDrawingContext drawing(16, 8);
+  drawing.FillRect(0, 0, 8, 8, kMagenta);
+  drawing.FillRect(8, 0, 16, 8, kRed);
+  KelvoColorSpace unknown{COLOR_MATRIX_BT601, -2};
+  EXPECT_EQ(overlay_->SetParam(PARAM_COLOR_SPACE, &unknown), RESULT_BAD_ARGUMENT);
+  for (const auto& space : testing::kColorSpaces) {
+    KelvoColorSpace record = space.record;
+    ASSERT_EQ(overlay_->SetParam(PARAM_COLOR_SPACE, &record), 0);
+    ASSERT_EQ(Draw(Content(&drawing, 16, 8, 8, 4, 0)), 0);
+    Frame frame = Processed();
+    for (const auto& [x, colour] :
+         {std::pair{10, testing::Rgb{255, 0, 255}}, std::pair{18, testing::Rgb{255, 0, 0}}}) {
+      const testing::FormulaYuv exact = testing::FormulaYuv::Of(space, colour);
+      const std::uint8_t* pair = frame.Pixel(x, 6);
+      EXPECT_LE(std::abs(pair[0] - exact.y), 1.0) << space.name << " at " << x;
+      EXPECT_LE(std::abs(pair[1] - exact.u), 1.0) << space.name << " at " << x;
+      EXPECT_LE(std::abs(pair[3] - exact.v), 1.0) << space.name << " at " << x;
+    }
+    ASSERT_EQ(Draw(Content(&drawing, 16, 8, 8, 4, 100)), 0);
+    Frame keyed = Processed();
+    ExpectPair(keyed, 10, 6, kUntouched, space.name);
   }
 }
 

@@ -6,6 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "core/color_space.h"
+#include "support/color_patches.h"
+
 namespace kelvo::picture {
 namespace {
 
@@ -151,6 +154,39 @@ TEST(PictureRowKernel, Sse2MatchesScalarOnRandomRows) {
     ASSERT_EQ(scalar.weights, simd.weights) << "width " << width << " k " << k;
     ASSERT_EQ(simd.values[2 * width], 0xEE);
     ASSERT_EQ(simd.weights[width], 0xEEEE);
+  }
+}
+#endif
+
+#if defined(__SSE2__)
+// The same in every colour space (whose rows end in means, not halved sums).
+TEST(PictureRowConverter, Sse2MatchesScalarInEveryColorSpace) {
+  std::mt19937 random(99);
+  for (const auto& space : testing::kColorSpaces) {
+    const YuvConstants constants = MakeYuvConstants(space.record.matrix, space.record.range);
+    for (int iteration = 0; iteration < 800; ++iteration) {
+      const int width = 2 + 2 * (iteration % 40);
+      const std::int32_t k = OpacityFactor(iteration % 101);
+      const std::size_t offset = static_cast<std::size_t>(iteration) % 13;
+      std::vector<std::uint8_t> buffer(offset + 4 * static_cast<std::size_t>(width));
+      for (auto& b : buffer) {
+        b = static_cast<std::uint8_t>(random());
+      }
+      if (iteration % 5 == 0) {  // the corners of the RGB cube, alpha 0 and 255
+        for (std::size_t i = offset; i < buffer.size(); ++i) {
+          buffer[i] = (buffer[i] & 1) != 0 ? 255 : 0;
+        }
+      }
+      RowOutput scalar{std::vector<std::uint8_t>(2 * width + 8, 0xEE),
+                       std::vector<std::uint16_t>(width + 4, 0xEEEE)};
+      RowOutput simd = scalar;
+      PictureRowToLayerScalar(constants, buffer.data() + offset, width, k, scalar.values.data(),
+                              scalar.weights.data());
+      PictureRowToLayerSse2(constants, buffer.data() + offset, width, k, simd.values.data(),
+                            simd.weights.data());
+      ASSERT_EQ(scalar.values, simd.values) << space.name << " width " << width << " k " << k;
+      ASSERT_EQ(scalar.weights, simd.weights) << space.name << " width " << width;
+    }
   }
 }
 #endif

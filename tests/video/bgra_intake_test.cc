@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "core/color_space.h"
+#include "support/color_patches.h"
 #include "support/random_bytes.h"
 #include "support/simd_levels.h"
 
@@ -126,6 +128,34 @@ TEST_P(BgraToYuy2Simd, MatchesScalarOnRandomImages) {
     ASSERT_EQ(scalar, simd) << width << "x" << height;
     ASSERT_TRUE(SameRange(simd, original, 0, destination_offset));
     ASSERT_TRUE(SameRange(simd, original, destination_offset + written, simd.size()));
+  }
+}
+
+// The same in every colour space: the converters against the scalar one, byte for byte.
+TEST_P(BgraToYuy2Simd, MatchesScalarInEveryColorSpace) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
+  const BgraToYuy2RowConverter converter =
+      GetParam() == SimdLevel::kAvx2 ? &BgraRowToYuy2Avx2 : &BgraRowToYuy2Sse2;
+  std::mt19937 random(17);
+  for (const auto& space : testing::kColorSpaces) {
+    const YuvConstants constants = MakeYuvConstants(space.record.matrix, space.record.range);
+    for (int iteration = 0; iteration < 500; ++iteration) {
+      const int width = RandomInt(random, 1, 70);
+      const std::size_t offset = RandomInt(random, 0, 15);
+      std::vector<std::uint8_t> source = RandomBytes(random, offset + 4 * width);
+      if (iteration % 5 == 0) {  // the corners of the RGB cube
+        for (std::size_t i = offset; i < source.size(); ++i) {
+          source[i] = (source[i] & 1) != 0 ? 255 : 0;
+        }
+      }
+      std::vector<std::uint8_t> scalar(2 * ((width + 1) & ~1) + 8, 0xEE);
+      std::vector<std::uint8_t> simd = scalar;
+      BgraRowToYuy2Scalar(constants, source.data() + offset, scalar.data(), width);
+      converter(constants, source.data() + offset, simd.data(), width);
+      ASSERT_EQ(scalar, simd) << space.name << " width " << width;
+    }
   }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "core/color_space.h"
 #include "kelvo/kelvo.h"
+#include "support/color_patches.h"
 #include "support/fake_scaler.h"
 #include "support/test_clock.h"
 #include "support/video_frames.h"
@@ -392,6 +395,48 @@ TEST(SingleVideoScaling, ScalesThroughTheScalingLibrary) {
   EXPECT_EQ(white.Luma(8, 4), (234 * 255) >> 8);
   EXPECT_EQ(white.Luma(39, 27), (234 * 255) >> 8);
   EXPECT_EQ(white.Luma(40, 27), 0);
+}
+
+// BGRA frames are converted in the colour space set (from the next frame on), the default
+// again when it is set back; an unknown space is refused.
+TEST(SingleVideoColorSpace, BgraFramesTakeTheColorSpace) {
+  const kelvo_test::TestPicture patches = testing::ColorPatches();
+  StreamFrame frame(patches.width, patches.height, 4);
+  std::copy(patches.bgra.begin(), patches.bgra.end(), frame.bytes.begin());
+  FakeScalerSource scalers;
+  CKelvoOverlaySingleVideo video(&scalers);
+  video.SetFrameSize(96, 16);
+  std::int32_t endless = DURATION_ENDLESS;
+  ASSERT_EQ(video.SetParam(PARAM_DURATION, &endless), 0);
+  VideoStyle style = Style(0, 0, patches.width, patches.height);
+  ASSERT_EQ(video.SetParam(PARAM_STYLE, &style), 0);
+  KelvoColorSpace unknown{7, COLOR_RANGE_FULL};
+  EXPECT_EQ(video.SetParam(PARAM_COLOR_SPACE, &unknown), RESULT_BAD_ARGUMENT);
+  const auto draw = [&] {
+    VideoContent content = Content(frame, 1, FOURCC_BGRA);
+    EXPECT_EQ(video.SetParam(PARAM_CONTENT, &content), 0);
+    MainFrame drawn(96, 16);
+    EXPECT_EQ(video.Process(drawn.data(), drawn.data(), drawn.stride(), drawn.stride()), 0);
+    return drawn;
+  };
+  for (const auto& space : testing::kColorSpaces) {
+    KelvoColorSpace record = space.record;
+    ASSERT_EQ(video.SetParam(PARAM_COLOR_SPACE, &record), 0);
+    const MainFrame drawn = draw();
+    const YuvConstants constants = MakeYuvConstants(space.record.matrix, space.record.range);
+    for (std::size_t i = 0; i < testing::kPatchColors.size(); ++i) {
+      const auto [x, y] = testing::PatchCentre(i);
+      const testing::Rgb c = testing::kPatchColors[i];
+      // Alpha 255 through the masked blend: (Y * 255) >> 8.
+      EXPECT_EQ(drawn.Luma(x, y), (RgbToYuv(constants, c.r, c.g, c.b).y * 255) >> 8)
+          << space.name << " patch " << i;
+    }
+  }
+  KelvoColorSpace none{COLOR_MATRIX_DEFAULT, 0};
+  ASSERT_EQ(video.SetParam(PARAM_COLOR_SPACE, &none), 0);
+  const MainFrame drawn = draw();
+  const auto [x, y] = testing::PatchCentre(0);
+  EXPECT_EQ(drawn.Luma(x, y), (RgbToYuv(kStudioRangeBt601, 16, 16, 16).y * 255) >> 8);
 }
 
 }  // namespace

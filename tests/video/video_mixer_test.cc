@@ -282,6 +282,8 @@ TEST(MixVideo, ExtensionsReachTheMixer) {
   ASSERT_EQ(KelvoMixVideoInit(&mixer, main_only, 1), 0);
   std::int32_t mode = MOSAIC_MODE_AVERAGE;
   EXPECT_EQ(KelvoMixSetExtension(mixer, PARAM_MOSAIC_MODE, &mode), RESULT_NOT_HANDLED);
+  KelvoColorSpace space{COLOR_MATRIX_BT709, COLOR_RANGE_LIMITED};  // its streams are YUY2
+  EXPECT_EQ(KelvoMixSetExtension(mixer, PARAM_COLOR_SPACE, &space), RESULT_NOT_HANDLED);
   EXPECT_EQ(KelvoMixSetExtension(mixer, PARAM_DURATION, &mode), RESULT_BAD_ARGUMENT);
   EXPECT_EQ(KelvoMixSetExtension(nullptr, PARAM_MOSAIC_MODE, &mode), RESULT_BAD_ARGUMENT);
   EXPECT_EQ(KelvoMixVideoUninit(mixer), 0);
