@@ -48,7 +48,9 @@ template <typename Settings>
 void SetSettingsProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
   auto* filter = reinterpret_cast<GstKelvoFilter*>(object);
   const std::lock_guard<std::mutex> hold(SettingsLock(filter));
-  if (!InstanceOf<Settings>(object).settings().Set(id, value)) {
+  if (id == kAttachPropertyId) {
+    SetAttach(filter, g_value_get_boolean(value) != FALSE);
+  } else if (!InstanceOf<Settings>(object).settings().Set(id, value)) {
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
     return;
   }
@@ -59,7 +61,9 @@ template <typename Settings>
 void GetSettingsProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
   auto* filter = reinterpret_cast<GstKelvoFilter*>(object);
   const std::lock_guard<std::mutex> hold(SettingsLock(filter));
-  if (!InstanceOf<Settings>(object).settings().Get(id, value)) {
+  if (id == kAttachPropertyId) {
+    g_value_set_boolean(value, Attach(filter) ? TRUE : FALSE);
+  } else if (!InstanceOf<Settings>(object).settings().Get(id, value)) {
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gst/video/video.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -31,6 +32,8 @@ struct FilterState {
   std::optional<kelvo_overlay::CivilTime> start_time;  // unset: the wall clock
   std::string start_time_error;
 
+  bool attach = false;
+
   // The streaming thread's; restarted on start and after a flush.
   bool restart_clock = true;
   kelvo_overlay::CivilTime wall_start;  // the wall-clock time at the start or the last flush
@@ -38,6 +41,14 @@ struct FilterState {
   std::unique_ptr<kelvo_gst::OverlaySet> overlays;
   gint width = 0;
   gint height = 0;
+  // Attaching: downstream takes composition meta (asked at each rebuild) and the attach
+  // property asks for it. The overlays then draw into a scratch frame and their surfaces go
+  // downstream.
+  bool downstream_composes = false;
+  bool attaching = false;
+  std::unique_ptr<KelvoMemorySurfaceDevice, void (*)(KelvoMemorySurfaceDevice*)> device{
+      nullptr, KelvoDestroyMemorySurfaceDevice};
+  std::vector<std::uint8_t> scratch;
 };
 
 FilterState& StateOf(GstKelvoFilter* filter);
@@ -85,11 +96,18 @@ bool Rebuild(GstKelvoFilter* filter, FilterState& state) {
   if (error.empty()) {
     error = GST_KELVO_FILTER_GET_CLASS(filter)->describe(filter, requests);
   }
+  state.attaching = state.attach && state.downstream_composes;
+  if (state.attaching && !state.device) {
+    state.device.reset(KelvoCreateMemorySurfaceDevice());
+  }
   if (error.empty() && !state.silent && !requests.empty()) {
     KelvoTimeSource source = state.clock->record();
     state.overlays =
-        kelvo_gst::OverlaySet::Make(requests, state.width, state.height, source, nullptr, error);
+        kelvo_gst::OverlaySet::Make(requests, state.width, state.height, source,
+                                    state.attaching ? state.device.get() : nullptr, error);
   }
+  state.scratch.assign(
+      state.attaching ? static_cast<std::size_t>(state.width) * 2 * state.height : 0, 0);
   if (!error.empty()) {
     GST_ELEMENT_ERROR(filter, RESOURCE, SETTINGS, ("%s", error.c_str()), (nullptr));
     return false;
@@ -97,6 +115,73 @@ bool Rebuild(GstKelvoFilter* filter, FilterState& state) {
   // Nothing to draw: buffers pass untouched until a setting changes.
   gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), state.overlays == nullptr);
   return true;
+}
+
+// Whether downstream takes composition meta: its answer to an allocation query for the
+// current caps (an element working in place sends none of its own otherwise).
+bool DownstreamComposes(GstBaseTransform* transform) {
+  GstCaps* caps = gst_pad_get_current_caps(GST_BASE_TRANSFORM_SRC_PAD(transform));
+  if (caps == nullptr) {
+    return false;
+  }
+  GstQuery* query = gst_query_new_allocation(caps, FALSE);
+  gst_caps_unref(caps);
+  const bool composes = gst_pad_peer_query(GST_BASE_TRANSFORM_SRC_PAD(transform), query) != FALSE &&
+                        gst_query_find_allocation_meta(
+                            query, GST_VIDEO_OVERLAY_COMPOSITION_META_API_TYPE, nullptr) != FALSE;
+  gst_query_unref(query);
+  return composes;
+}
+
+// The visible overlays' ARGB surfaces as one composition of rectangles on the buffer, each
+// surface's source rectangle shown in its target rectangle.
+void AttachSurfaces(const SurfaceList& surfaces, GstBuffer* buffer) {
+  GstVideoOverlayComposition* composition = nullptr;
+  for (std::int32_t index = 0; index < surfaces.count; ++index) {
+    const SurfaceInfo& info = surfaces.surfaces[index];
+    const gint width = info.source.right - info.source.left;
+    const gint height = info.source.bottom - info.source.top;
+    KelvoLockedRect locked{};
+    if (info.surface == nullptr || width <= 0 || height <= 0 ||
+        info.target.right <= info.target.left || info.target.bottom <= info.target.top ||
+        info.surface->LockRect(&locked, nullptr, SURFACE_LOCK_NOSYSLOCK) != 0) {
+      continue;
+    }
+    const auto row_bytes = static_cast<gsize>(width) * 4;
+    GstBuffer* pixels = gst_buffer_new_allocate(nullptr, row_bytes * height, nullptr);
+    GstMapInfo map;
+    gst_buffer_map(pixels, &map, GST_MAP_WRITE);
+    const auto* source = static_cast<const std::uint8_t*>(locked.pBits) +
+                         static_cast<std::ptrdiff_t>(info.source.top) * locked.Pitch +
+                         static_cast<std::ptrdiff_t>(info.source.left) * 4;
+    for (gint row = 0; row < height; ++row) {
+      std::memcpy(map.data + row * row_bytes,
+                  source + static_cast<std::ptrdiff_t>(row) * locked.Pitch, row_bytes);
+    }
+    gst_buffer_unmap(pixels, &map);
+    info.surface->UnlockRect();
+    gst_buffer_add_video_meta(pixels, GST_VIDEO_FRAME_FLAG_NONE,
+                              GST_VIDEO_OVERLAY_COMPOSITION_FORMAT_RGB, width, height);
+    GstVideoOverlayRectangle* rectangle = gst_video_overlay_rectangle_new_raw(
+        pixels, info.target.left, info.target.top,
+        static_cast<guint>(info.target.right - info.target.left),
+        static_cast<guint>(info.target.bottom - info.target.top),
+        GST_VIDEO_OVERLAY_FORMAT_FLAG_NONE);
+    gst_buffer_unref(pixels);
+    if (info.alpha < 1.0F) {
+      gst_video_overlay_rectangle_set_global_alpha(rectangle, info.alpha);
+    }
+    if (composition == nullptr) {
+      composition = gst_video_overlay_composition_new(rectangle);
+    } else {
+      gst_video_overlay_composition_add_rectangle(composition, rectangle);
+    }
+    gst_video_overlay_rectangle_unref(rectangle);
+  }
+  if (composition != nullptr) {
+    gst_buffer_add_video_overlay_composition_meta(buffer, composition);
+    gst_video_overlay_composition_unref(composition);
+  }
 }
 
 GstFlowReturn TransformFrameInPlace(GstVideoFilter* video_filter, GstVideoFrame* frame) {
@@ -115,6 +200,9 @@ GstFlowReturn TransformFrameInPlace(GstVideoFilter* video_filter, GstVideoFrame*
   if (GST_CLOCK_TIME_IS_VALID(running)) {
     state.clock->SetFrameTime(running / GST_MSECOND);
   }
+  if (state.changed && state.attach) {
+    state.downstream_composes = DownstreamComposes(transform);
+  }
   if (state.changed && !Rebuild(filter, state)) {
     return GST_FLOW_ERROR;
   }
@@ -123,8 +211,13 @@ GstFlowReturn TransformFrameInPlace(GstVideoFilter* video_filter, GstVideoFrame*
         GST_CLOCK_TIME_IS_VALID(running) ? running / 100 : state.clock->milliseconds() * 10'000);
     const auto duration =
         static_cast<std::int64_t>(FrameDuration(frame->buffer, video_filter->in_info) / 100);
-    state.overlays->Process(GST_VIDEO_FRAME_PLANE_DATA(frame, 0),
-                            GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), timestamp, duration);
+    if (state.attaching) {
+      state.overlays->Process(state.scratch.data(), state.width * 2, timestamp, duration);
+      AttachSurfaces(state.overlays->Surfaces(), frame->buffer);
+    } else {
+      state.overlays->Process(GST_VIDEO_FRAME_PLANE_DATA(frame, 0),
+                              GST_VIDEO_FRAME_PLANE_STRIDE(frame, 0), timestamp, duration);
+    }
   }
   return GST_FLOW_OK;
 }
@@ -261,7 +354,6 @@ static void gst_kelvo_filter_class_init(GstKelvoFilterClass* klass) {
   filter_class->set_info = SetInfo;
   filter_class->transform_frame_ip = TransformFrameInPlace;
   klass->describe = DescribeNothing;
-  klass->can_attach = FALSE;
 }
 
 static void gst_kelvo_filter_init(GstKelvoFilter* filter) {
@@ -284,6 +376,22 @@ void SettingsChanged(GstKelvoFilter* filter) {
       error.empty() && state.start_time_error.empty() && (state.silent || requests.empty());
   gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), idle ? TRUE : FALSE);
 }
+
+void InstallAttachProperty(GObjectClass* object_class) {
+  g_object_class_install_property(
+      object_class, kAttachPropertyId,
+      g_param_spec_boolean(
+          "attach", "Attach",
+          "Where downstream takes GstVideoOverlayCompositionMeta, attach the overlay as ARGB "
+          "composition rectangles instead of drawing it into the frame",
+          FALSE,
+          static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                   GST_PARAM_MUTABLE_PLAYING)));
+}
+
+void SetAttach(GstKelvoFilter* filter, bool attach) { StateOf(filter).attach = attach; }
+
+bool Attach(GstKelvoFilter* filter) { return StateOf(filter).attach; }
 
 void SetElementDetails(GstElementClass* element_class, const char* long_name,
                        const char* description) {

@@ -26,9 +26,6 @@ struct _GstKelvoFilterClass {
   // error text, or an empty string.
   std::string (*describe)(GstKelvoFilter* filter,
                           std::vector<kelvo_overlay::OverlayRequest>& requests);
-  // Whether the element can attach its overlays as composition rectangles (the attach
-  // property).
-  gboolean can_attach;
 };
 
 G_END_DECLS
@@ -40,6 +37,14 @@ std::mutex& SettingsLock(GstKelvoFilter* filter);
 // Tells the base, with the settings locked, that a setting changed: the overlays are rebuilt
 // before the next frame.
 void SettingsChanged(GstKelvoFilter* filter);
+
+// The attach property, for the elements that can hand their overlays downstream as
+// composition rectangles; its id lies above every element's own.
+inline constexpr guint kAttachPropertyId = 1000;
+void InstallAttachProperty(GObjectClass* object_class);
+// With the settings locked; the caller reports the change with SettingsChanged.
+void SetAttach(GstKelvoFilter* filter, bool attach);
+bool Attach(GstKelvoFilter* filter);
 
 // The pad templates and the metadata every element shares, and the registration of an element
 // type under its name.

@@ -121,7 +121,6 @@ class Builder {
     if (path.size() > kLongestPath) {
       return "the file name is longer than " + std::to_string(kLongestPath) + " characters";
     }
-    // The style first: the picture is then read once, already cropped and scaled.
     ImageStyle style{};
     style.version = IMAGE_STYLE_VERSION_CROP;
     style.layout = OverlayLayout{1, 0, 0, image.transparency, image.x, image.y, ANCHOR_LEFT};
@@ -131,13 +130,12 @@ class Builder {
     style.cropBottom = image.crop_bottom;
     style.width = image.width;
     style.height = image.height;
-    std::string error = Accepted(list_.SetOverlayStyle(id_, TYPE_IMAGE, &style), "placement");
-    if (!error.empty()) {
-      return error;
-    }
     std::vector<KelvoWideChar> units = Terminated(path);
     ImageContent content{units.data()};
-    if (list_.AddOverlay(id_, TYPE_IMAGE, &content, DURATION_ENDLESS) != RESULT_OK) {
+    // One record makes the overlay with the manager's surface device, with its place.
+    OverlayRecord record = RecordFor(TYPE_IMAGE, &content, DURATION_ENDLESS);
+    record.styled = OverlayStyleLink{0, &style};
+    if (manager_.SetParam(PARAM_STYLED_OVERLAY, &record) != RESULT_OK) {
       return "the picture " + image.path + " cannot be read, or the crop lies outside it";
     }
     return {};
@@ -190,29 +188,21 @@ class Builder {
     return record;
   }
 
-  // Content and display time, then the layout (and a style when it has a font of its own).
+  // Content, display time and layout in one record, then a style when it has a font of its
+  // own. The record makes the overlay with the manager's surface device.
   std::string AddWithLook(std::int32_t type, void* content, const TextLook& look,
                           const char* what) const {
     if (look.x < 0 || look.x > width_ || look.y < 0 || look.y >= height_) {
       return "the point " + std::to_string(look.x) + "," + std::to_string(look.y) +
              " lies outside the " + SizeText(width_, height_) + " frame";
     }
-    std::string error = Accepted(list_.AddOverlay(id_, type, content, look.seconds), what);
-    TextStyle current{};
-    if (error.empty()) {
-      error = Accepted(list_.GetOverlayStyle(id_, &current), "style reading");
-    }
-    if (!error.empty()) {
-      return error;
-    }
-    const std::int32_t transparency = look.transparency >= 0
-                                          ? look.transparency
-                                          : static_cast<std::int32_t>(current.transparency);
+    const std::int32_t transparency =
+        look.transparency >= 0 ? look.transparency : DefaultTransparency(type);
     OverlayRecord record = RecordFor(type, content, look.seconds);
     record.layout = OverlayLayout{
         1,      look.font_size, static_cast<std::int32_t>(look.color), transparency, look.x,
         look.y, look.anchor};
-    error = Accepted(manager_.SetParam(PARAM_CONTENT, &record), "layout");
+    std::string error = Accepted(manager_.SetParam(PARAM_CONTENT, &record), what);
     if (!error.empty() || (look.font_face.empty() && look.font_height <= 0)) {
       return error;
     }
@@ -227,6 +217,17 @@ class Builder {
     record.styled = OverlayStyleLink{0, &style};
     // The overlay draws with its own copy of the font.
     return Accepted(manager_.SetParam(PARAM_STYLED_OVERLAY, &record), "font");
+  }
+
+  // The transparency of the box behind a new text overlay of the type, read from one.
+  static std::int32_t DefaultTransparency(std::int32_t type) {
+    std::int32_t code = type;
+    const std::unique_ptr<CKelvoBaseVideoProcessor> fresh(CreateVideoProcessor(&code));
+    TextStyle style{};
+    if (!fresh || fresh->GetParam(PARAM_STYLE, &style) != RESULT_OK) {
+      return 0;
+    }
+    return static_cast<std::int32_t>(style.transparency);
   }
 
   // The marquee's record for this frame size: the clipping rectangle and the start position

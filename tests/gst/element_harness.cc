@@ -43,12 +43,15 @@ Frame RandomFrame(int width, int height, unsigned seed) {
 ElementHarness::ElementHarness(const std::string& description, int width, int height) {
   RegisterElements();
   harness_ = gst_harness_new_parse(description.c_str());
+  element_ =
+      gst_harness_find_element(harness_, description.substr(0, description.find(' ')).c_str());
   bus_ = gst_bus_new();
   gst_element_set_bus(harness_->element, bus_);
   SetSize(width, height);
 }
 
 ElementHarness::~ElementHarness() {
+  gst_object_unref(element_);
   gst_harness_teardown(harness_);
   gst_object_unref(bus_);
 }

@@ -49,10 +49,12 @@ class ElementHarness {
   std::string ErrorText();
 
   GstHarness* harness() { return harness_; }
-  GstElement* element() { return harness_->element; }
+  // The element itself (the harness holds it in a bin).
+  GstElement* element() { return element_; }
 
  private:
   GstHarness* harness_;
+  GstElement* element_;
   GstBus* bus_;
 };
 

@@ -46,7 +46,14 @@ TEST(GstElementThreads, PropertyChangesNeverTearAFrame) {
   }
   done.store(true);
   changer.join();
-  EXPECT_GT(lefts + rights, 0);
+  EXPECT_EQ(lefts + rights, 150);
+  // Once the other thread is done, a change shows from the next frame on.
+  for (const int x : {100, 8}) {
+    g_object_set(element, "x", x, nullptr);
+    Frame out;
+    ASSERT_EQ(harness.Push(input, 0, &out), GST_FLOW_OK);
+    EXPECT_TRUE(out == (x == 100 ? right_frame : left_frame)) << "x=" << x;
+  }
 }
 
 }  // namespace
