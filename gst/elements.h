@@ -2,7 +2,7 @@
 #ifndef KELVO_GST_ELEMENTS_H_
 #define KELVO_GST_ELEMENTS_H_
 
-#include <glib-object.h>
+#include <gst/gst.h>
 
 G_BEGIN_DECLS
 
@@ -15,5 +15,12 @@ GType gst_kelvo_mosaic_get_type();
 GType gst_kelvo_overlay_get_type();
 
 G_END_DECLS
+
+namespace kelvo_gst {
+
+// Registers every element with the plugin (null: in the program itself); false when one fails.
+bool RegisterElements(GstPlugin* plugin);
+
+}  // namespace kelvo_gst
 
 #endif  // KELVO_GST_ELEMENTS_H_

@@ -1,11 +1,10 @@
 #include "overlay_set.h"
 
-#include <algorithm>
 #include <iterator>
 #include <type_traits>
 #include <variant>
 
-#include "civil_time.h"
+#include "request_records.h"
 #include "utf16_text.h"
 
 namespace kelvo_gst {
@@ -16,7 +15,6 @@ using kelvo_overlay::CountdownPeriod;
 using kelvo_overlay::CountdownRequest;
 using kelvo_overlay::DrawingRequest;
 using kelvo_overlay::ImageRequest;
-using kelvo_overlay::MarqueeClip;
 using kelvo_overlay::MarqueeRequest;
 using kelvo_overlay::MixRequest;
 using kelvo_overlay::MosaicRequest;
@@ -52,25 +50,6 @@ std::string SizeText(std::int32_t width, std::int32_t height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-// The local start of a countdown period: a "now" period starts at now, one without a date on
-// the day of now.
-KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& now) {
-  KelvoLocalTime start = now;
-  start.milliseconds = 0;
-  if (period.now) {
-    return start;
-  }
-  if (period.dated) {
-    start.year = static_cast<std::uint16_t>(period.year);
-    start.month = static_cast<std::uint16_t>(period.month);
-    start.day = static_cast<std::uint16_t>(period.day);
-  }
-  start.hour = static_cast<std::uint16_t>(period.hour);
-  start.minute = static_cast<std::uint16_t>(period.minute);
-  start.second = static_cast<std::uint16_t>(period.second);
-  return start;
-}
-
 // Adds one request to the manager under its id, as a host does through the manager's records
 // and list interface. Each call returns an error text, or an empty string.
 class Builder {
@@ -100,7 +79,7 @@ class Builder {
   std::string operator()(const CountdownRequest& countdown) const {
     std::vector<CountdownEntry> entries;
     for (const CountdownPeriod& period : countdown.periods) {
-      entries.push_back(CountdownEntry{PeriodStart(period, now_), period.seconds});
+      entries.push_back(CountdownEntry{kelvo_overlay::PeriodStart(period, now_), period.seconds});
     }
     CountdownContent content{0,
                              countdown.flags,
@@ -121,15 +100,7 @@ class Builder {
     if (path.size() > kLongestPath) {
       return "the file name is longer than " + std::to_string(kLongestPath) + " characters";
     }
-    ImageStyle style{};
-    style.version = IMAGE_STYLE_VERSION_CROP;
-    style.layout = OverlayLayout{1, 0, 0, image.transparency, image.x, image.y, ANCHOR_LEFT};
-    style.cropLeft = image.crop_left;
-    style.cropTop = image.crop_top;
-    style.cropRight = image.crop_right;
-    style.cropBottom = image.crop_bottom;
-    style.width = image.width;
-    style.height = image.height;
+    ImageStyle style = kelvo_overlay::ImageStyleOf(image);
     std::vector<KelvoWideChar> units = Terminated(path);
     ImageContent content{units.data()};
     // One record makes the overlay with the manager's surface device, with its place.
@@ -145,7 +116,8 @@ class Builder {
     if (marquee.clip && (marquee.clip->left >= width_ || marquee.clip->top >= height_)) {
       return "the clipping rectangle lies outside the " + SizeText(width_, height_) + " frame";
     }
-    MarqueeContent content = MarqueeLayout(marquee);
+    MarqueeContent content =
+        kelvo_overlay::MarqueeLayout(marquee, kelvo_overlay::FrameSize{width_, height_});
     std::vector<KelvoWideChar> units = Terminated(marquee.text);
     content.text = units.data();
     const FontHolder font = MakeFont(marquee.font_face, marquee.font_height);
@@ -228,51 +200,6 @@ class Builder {
       return 0;
     }
     return static_cast<std::int32_t>(style.transparency);
-  }
-
-  // The marquee's record for this frame size: the clipping rectangle and the start position
-  // filled in where the request leaves them; text and font not set.
-  MarqueeContent MarqueeLayout(const MarqueeRequest& request) const {
-    MarqueeContent content{};
-    content.version = 2;
-    content.direction = request.direction;
-    content.textColor = request.color;
-    content.outlineColor = request.outline_color;
-    content.backColor = request.box.value_or(0);
-    content.outlineWidth = request.outline_width;
-    content.backTransparency = request.box ? request.box_transparency : 100;
-    content.delay = request.delay;
-    content.scrollTime = request.scroll_time;
-    content.speed = request.speed;
-    content.textTransparency = request.transparency;
-    const MarqueeClip clip = request.clip.value_or(MarqueeClip{0, 0, width_ - 1, height_ - 1});
-    content.clipLeft = clip.left & ~1;  // the marquee starts its rectangle at an even column
-    content.clipTop = clip.top;
-    content.clipRight = clip.right == 0 ? width_ - 1 : std::min(clip.right, width_ - 1);
-    content.clipBottom = clip.bottom == 0 ? height_ - 1 : std::min(clip.bottom, height_ - 1);
-    content.slope = request.slope;
-    // Unless the request says, the text starts just outside the clipping rectangle on the side
-    // it comes in by (the frame's edge when the rectangle reaches it), and at the rectangle's
-    // top or left across the way.
-    std::int32_t x = content.clipLeft;
-    std::int32_t y = content.clipTop;
-    switch (request.direction) {
-      case SCROLL_LEFT:
-        x = content.clipRight == width_ - 1 ? width_ : content.clipRight - 1;
-        break;
-      case SCROLL_RIGHT:
-        x = content.clipLeft == 0 ? 0 : content.clipLeft + 2;
-        break;
-      case SCROLL_UP:
-        y = content.clipBottom == height_ - 1 ? height_ : content.clipBottom;
-        break;
-      default:  // SCROLL_DOWN
-        y = content.clipTop == 0 ? 0 : content.clipTop + 1;
-        break;
-    }
-    content.x = request.x.value_or(x);
-    content.y = request.y.value_or(y);
-    return content;
   }
 
   CKelvoBaseVideoProcessor& manager_;

@@ -12,13 +12,10 @@
 #include "frame_size.h"
 #include "frame_time.h"
 #include "overlay_request.h"
+#include "request_records.h"
 #include "yuyv_frame.h"
 
 namespace kelvo_overlay {
-
-// The MarqueeContent of a request for frames of the given size: the clipping rectangle and
-// the start position filled in where the request leaves them, text and font not set.
-MarqueeContent MarqueeLayout(const MarqueeRequest& request, FrameSize frame);
 
 class MarqueeSet {
  public:

@@ -80,15 +80,7 @@ class Builder {
     }
     const std::int32_t visible_before = VisibleSurfaces(target_.manager).count;
     // The style first: the picture is then read once, already cropped and scaled.
-    ImageStyle style{};
-    style.version = IMAGE_STYLE_VERSION_CROP;
-    style.layout = OverlayLayout{1, 0, 0, image.transparency, image.x, image.y, ANCHOR_LEFT};
-    style.cropLeft = image.crop_left;
-    style.cropTop = image.crop_top;
-    style.cropRight = image.crop_right;
-    style.cropBottom = image.crop_bottom;
-    style.width = image.width;
-    style.height = image.height;
+    ImageStyle style = ImageStyleOf(image);
     RequireAccepted(target_.list.SetOverlayStyle(target_.id, TYPE_IMAGE, &style), argument_,
                     "placement");
     ImageContent content{path.c_str()};

@@ -79,23 +79,6 @@ void AddClock(const ListedOverlay& target, const ClockRequest& request,
   AddWithLook(target, TYPE_TIME, &flags, request.look, argument, "clock flags");
 }
 
-KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& now) {
-  KelvoLocalTime start = now;
-  start.milliseconds = 0;
-  if (period.now) {
-    return start;
-  }
-  if (period.dated) {
-    start.year = static_cast<std::uint16_t>(period.year);
-    start.month = static_cast<std::uint16_t>(period.month);
-    start.day = static_cast<std::uint16_t>(period.day);
-  }
-  start.hour = static_cast<std::uint16_t>(period.hour);
-  start.minute = static_cast<std::uint16_t>(period.minute);
-  start.second = static_cast<std::uint16_t>(period.second);
-  return start;
-}
-
 void AddCountdown(const ListedOverlay& target, const CountdownRequest& request,
                   const std::string& argument, const KelvoLocalTime& now) {
   if (request.periods.empty()) {

@@ -13,6 +13,7 @@
 #include "frame_size.h"
 #include "listed_overlay.h"
 #include "overlay_request.h"
+#include "request_records.h"
 
 namespace kelvo_overlay {
 
@@ -39,9 +40,6 @@ void AddClock(const ListedOverlay& target, const ClockRequest& request,
 // notice says that it shows 00:00:00.
 void AddCountdown(const ListedOverlay& target, const CountdownRequest& request,
                   const std::string& argument, const KelvoLocalTime& now);
-
-// The local start of a period, relative to now.
-KelvoLocalTime PeriodStart(const CountdownPeriod& period, const KelvoLocalTime& now);
 
 }  // namespace kelvo_overlay
 
