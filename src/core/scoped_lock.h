@@ -8,49 +8,31 @@
 
 namespace kelvo {
 
-class ScopedLock {
+template <void (platform::Lock::*kEnter)()>
+class LockGuard {
  public:
   // A null lock makes the guard do nothing.
-  explicit ScopedLock(platform::Lock* lock) : lock_(lock) {
+  explicit LockGuard(platform::Lock* lock) : lock_(lock) {
     if (lock_ != nullptr) {
-      lock_->Enter();
+      (lock_->*kEnter)();
     }
   }
-  ~ScopedLock() {
+  ~LockGuard() {
     if (lock_ != nullptr) {
       lock_->Leave();
     }
   }
-  ScopedLock(const ScopedLock&) = delete;
-  ScopedLock& operator=(const ScopedLock&) = delete;
-  ScopedLock(ScopedLock&&) = delete;
-  ScopedLock& operator=(ScopedLock&&) = delete;
+  LockGuard(const LockGuard&) = delete;
+  LockGuard& operator=(const LockGuard&) = delete;
+  LockGuard(LockGuard&&) = delete;
+  LockGuard& operator=(LockGuard&&) = delete;
 
  private:
   platform::Lock* lock_;
 };
 
-class ScopedFrameLock {
- public:
-  // A null lock makes the guard do nothing.
-  explicit ScopedFrameLock(platform::Lock* lock) : lock_(lock) {
-    if (lock_ != nullptr) {
-      lock_->EnterForFrame();
-    }
-  }
-  ~ScopedFrameLock() {
-    if (lock_ != nullptr) {
-      lock_->Leave();
-    }
-  }
-  ScopedFrameLock(const ScopedFrameLock&) = delete;
-  ScopedFrameLock& operator=(const ScopedFrameLock&) = delete;
-  ScopedFrameLock(ScopedFrameLock&&) = delete;
-  ScopedFrameLock& operator=(ScopedFrameLock&&) = delete;
-
- private:
-  platform::Lock* lock_;
-};
+using ScopedLock = LockGuard<&platform::Lock::Enter>;
+using ScopedFrameLock = LockGuard<&platform::Lock::EnterForFrame>;
 
 }  // namespace kelvo
 

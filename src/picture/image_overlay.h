@@ -71,7 +71,7 @@ class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   // once, so that frames go on meanwhile. Other control calls wait for the load to end.
   std::int32_t LoadPicture();
   // Opens, crops and scales the file of a request; touches no state of the overlay.
-  LoadedPicture ReadPicture(const LoadRequest& request) const;
+  [[nodiscard]] LoadedPicture ReadPicture(const LoadRequest& request) const;
   // Takes a read picture in, under the lock.
   std::int32_t InstallPicture(const LoadRequest& request, LoadedPicture& loaded);
   // Under the lock: waits while a load of another thread is reading the file (unless this
