@@ -124,10 +124,10 @@ class Reference {
     steps_.push_back(Step{std::move(processor), std::move(source), 1});
   }
 
-  void Process(YuyvFrame& frame) {
+  void Process(YuyvFrame& frame, std::int64_t time) {
     for (Step& step : steps_) {
       if (step.source) {
-        const YuyvFrame& picture = step.source->Next();
+        const YuyvFrame& picture = step.source->At(time);
         if (step.mixer_stream != 0) {
           VideoFrameRecord record{
               step.mixer_stream, 0, picture.data(), picture.stride(), FRAME_LENGTH_UNKNOWN, 0, 0};
@@ -215,7 +215,7 @@ TEST(OverlayChain, TheManagerDrawsOverlappingOverlaysInCommandLineOrder) {
       YuyvFrame frame = RandomFrame(size);
       YuyvFrame expected = frame;
       chain.Process(frame, FrameTime{round * 400'000, 400'000});
-      reference.Process(expected);
+      reference.Process(expected, round * 400'000);
       ASSERT_EQ(Bytes(frame), Bytes(expected)) << "round " << round;
       if (round == 0) {
         results.push_back(Bytes(frame));

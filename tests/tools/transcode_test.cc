@@ -122,6 +122,60 @@ TEST_F(KelvoOverlayTranscoding, AnotherVideoStreamIsLeftOutWithANotice) {
   EXPECT_FALSE(Contains(single.standard_error, "notice")) << single.standard_error;
 }
 
+TEST_F(KelvoOverlayTranscoding, SecondVideosFollowTheirOwnFrameTimes) {
+  // Second videos of flat grey frames, each a different level, in the whole frame of a main
+  // video: every output frame shows the second video's frame that is due at its time.
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> main_times_ms;
+    AVRational main_rate;
+    std::vector<std::int64_t> second_times_ms;
+    std::vector<std::size_t> shown;  // the second video's frame in each output frame
+  };
+  const std::vector<Case> cases = {
+      {"25 in 50",
+       {0, 20, 40, 60, 80, 100, 120, 140},
+       {50, 1},
+       {0, 40, 80},
+       {0, 0, 1, 1, 2, 2, 2, 2}},
+      {"25 in 29.97",
+       {0, 33, 67, 100, 133, 167, 200, 234},
+       {30000, 1001},
+       {0, 40, 80, 120, 160, 200},
+       {0, 0, 1, 2, 3, 4, 5, 5}},
+      {"50 in 25", {0, 40, 80, 120}, {25, 1}, {0, 20, 40, 60, 80, 100, 120, 140}, {0, 2, 4, 6}},
+  };
+  const std::vector<std::uint8_t> levels = {30, 60, 90, 120, 150, 180, 210, 235};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    VideoDescription main;
+    main.width = 96;
+    main.height = 80;
+    main.timestamps_ms = test.main_times_ms;
+    main.frame_rate = test.main_rate;
+    WriteMediaFile(PathOf("main.mkv"), main);
+    VideoDescription second;
+    second.width = 32;
+    second.height = 16;
+    second.timestamps_ms = test.second_times_ms;
+    second.frame_luma = levels;
+    WriteMediaFile(PathOf("second.mkv"), second);
+    const std::string rectangle = PathOf("second.mkv") + ",0,0,95,79";
+    {
+      const ChildResult result = RunTool({"-i", PathOf("main.mkv"), "--pip", rectangle, "-o", "-"});
+      ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+      const std::size_t frame_bytes = std::size_t{2} * 96 * 80;
+      ASSERT_EQ(result.standard_output.size(), test.shown.size() * frame_bytes);
+      for (std::size_t frame = 0; frame < test.shown.size(); ++frame) {
+        // The luma of the middle pixel.
+        const auto luma = static_cast<unsigned char>(
+            result.standard_output[frame * frame_bytes + 40 * 2 * 96 + 2 * 48]);
+        EXPECT_NEAR(luma, levels[test.shown[frame]], 2) << "frame " << frame;
+      }
+    }
+  }
+}
+
 TEST_F(KelvoOverlayTranscoding, VariableFrameRateKeepsItsTimestamps) {
   const std::string input = PathOf("vfr.mkv");
   VideoDescription video;

@@ -81,9 +81,11 @@ Overlays (each option adds one; repeat them for more):
                       seconds=N or -1 (default) as for --mosaic.
   --pip SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY[,KEY]]
                       shows a second video scaled into the rectangle: SOURCE is a video
-                      file (read one frame per frame; its last frame stays once it ends) or
-                      "pattern", the test pattern in other colours (./pattern for a file of
-                      that name). TRANSPARENCY is the percent of the main video that shows
+                      file or "pattern", the test pattern in other colours at 25 frames a
+                      second (./pattern for a file of that name). Each of its frames shows
+                      from its own time (from its first frame) against the main video's
+                      until the next one is due, and its last frame stays once it ends, as
+                      with FFmpeg's overlay filter. TRANSPARENCY is the percent of the main video that shows
                       through (0 to 100, default 0). KEY, as Y:U:V:TOLERANCE (each 0 to
                       255), hides the source's pixels within TOLERANCE of that colour.
   --mix SOURCE,LEFT,TOP,RIGHT,BOTTOM[,TRANSPARENCY]

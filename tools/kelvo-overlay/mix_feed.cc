@@ -34,9 +34,9 @@ MixFeed::MixFeed(CKelvoBaseVideoProcessor& manager, const MixRequest& request,
   }
 }
 
-void MixFeed::Feed() {
+void MixFeed::Feed(std::int64_t time) {
   for (std::size_t index = 0; index < sources_.size(); ++index) {
-    const YuyvFrame& frame = sources_[index]->Next();
+    const YuyvFrame& frame = sources_[index]->At(time);
     VideoFrameRecord record{static_cast<std::int32_t>(index + 1),
                             0,
                             frame.data(),

@@ -1,5 +1,5 @@
 // --mix: the manager's mixer slot, given a stream for every --mix and, before each main frame,
-// the next frame of every stream's source.
+// the frame of every stream's source that is due at the main frame's time.
 #ifndef KELVO_OVERLAY_MIX_FEED_H_
 #define KELVO_OVERLAY_MIX_FEED_H_
 
@@ -23,8 +23,9 @@ class MixFeed {
   MixFeed(CKelvoBaseVideoProcessor& manager, const MixRequest& request, const std::string& argument,
           FrameSize frame);
 
-  // Hands every stream the next frame of its source.
-  void Feed();
+  // Hands every stream its source's frame due at time (100-nanosecond units since the main
+  // video's first frame), again when it is the one handed before.
+  void Feed(std::int64_t time);
 
  private:
   CKelvoBaseVideoProcessor& manager_;

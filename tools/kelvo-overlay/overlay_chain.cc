@@ -54,10 +54,10 @@ OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSiz
 
 void OverlayChain::Process(YuyvFrame& frame, const FrameTime& time) {
   for (const std::unique_ptr<PipFeed>& pip : feeds_.pips) {
-    pip->Feed();
+    pip->Feed(time.timestamp);
   }
   if (feeds_.mix) {
-    feeds_.mix->Feed();
+    feeds_.mix->Feed(time.timestamp);
   }
   manager_->Process(frame.data(), frame.data(), frame.stride(), frame.stride());
   if (marquees_) {

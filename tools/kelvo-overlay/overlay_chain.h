@@ -26,9 +26,9 @@ class OverlayChain {
   OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
                const KelvoTimeSource* time_source = nullptr);
 
-  // Hands the second videos their next frames, runs the manager over frame (of the chain's
-  // frame size) and then the marquees at the frame's time. Throws ToolError when the library
-  // refuses a second video's frame.
+  // Hands the second videos their frames due at the frame's time, runs the manager over frame
+  // (of the chain's frame size) and then the marquees at the frame's time. Throws ToolError when
+  // the library refuses a second video's frame.
   void Process(YuyvFrame& frame, const FrameTime& time);
 
   [[nodiscard]] std::size_t size() const { return size_; }

@@ -27,8 +27,12 @@ PipFeed::PipFeed(IOverlayManager& list, std::int32_t id, const PipRequest& reque
   }
 }
 
-void PipFeed::Feed() {
-  const YuyvFrame& frame = source_.Next();
+void PipFeed::Feed(std::int64_t time) {
+  const YuyvFrame& frame = source_.At(time);
+  if (fed_number_ == source_.shown_number()) {
+    return;
+  }
+  fed_number_ = source_.shown_number();
   VideoContent content{};
   content.version = VIDEO_CONTENT_KEY_VERSION;
   content.id = 1;

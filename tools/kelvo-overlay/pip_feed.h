@@ -1,5 +1,6 @@
-// --pip: a single-video overlay in the manager's list, handed the next frame of its source
-// before each main frame under its own id, as a host hands a second video to its manager.
+// --pip: a single-video overlay in the manager's list, handed its source's frames under its own
+// id as they fall due against the main video's time, as a host hands a second video to its
+// manager.
 #ifndef KELVO_OVERLAY_PIP_FEED_H_
 #define KELVO_OVERLAY_PIP_FEED_H_
 
@@ -22,8 +23,10 @@ class PipFeed {
   PipFeed(IOverlayManager& list, std::int32_t id, const PipRequest& request, std::string argument,
           FrameSize frame);
 
-  // Hands the overlay the source's next frame. Throws ToolError when the library refuses it.
-  void Feed();
+  // Hands the overlay the source's frame due at time (100-nanosecond units since the main
+  // video's first frame) when it differs from the one handed before; the overlay keeps showing
+  // that one. Throws ToolError when the library refuses it.
+  void Feed(std::int64_t time);
 
  private:
   IOverlayManager& list_;
@@ -31,6 +34,7 @@ class PipFeed {
   std::string argument_;
   VideoSource source_;
   std::optional<VideoKey> key_;
+  std::optional<std::int64_t> fed_number_;  // of the source frame handed last
 };
 
 }  // namespace kelvo_overlay

@@ -34,16 +34,6 @@ std::string CurrentErrorMessage() {
   }
 }
 
-// The time from first to timestamp in 100-nanosecond units, rounded down (0 for an earlier
-// timestamp).
-std::int64_t UnitsSince(std::int64_t first, std::int64_t timestamp, AVRational time_base) {
-  if (timestamp <= first) {
-    return 0;
-  }
-  return av_rescale_q_rnd(timestamp - first, time_base, AVRational{1, kFrameTimeUnitsPerSecond},
-                          AV_ROUND_DOWN);
-}
-
 // The length of one frame at the video's frame rate; without a usable rate, the gap to the
 // previous frame, and 1 when there is none, so that the timed overlays always count frames.
 std::int64_t FrameDuration(AVRational frame_rate, std::int64_t gap) {
@@ -138,7 +128,7 @@ void RunOverlayStage(const OverlayStageSetup& setup, ItemQueue& input, ItemQueue
       first_timestamp = frame->timestamp;
     }
     const std::int64_t timestamp =
-        UnitsSince(*first_timestamp, frame->timestamp, setup.format.time_base);
+        FrameTimeUnitsSince(*first_timestamp, frame->timestamp, setup.format.time_base);
     const FrameTime time{timestamp,
                          FrameDuration(setup.format.frame_rate, timestamp - previous_timestamp)};
     previous_timestamp = timestamp;
