@@ -47,6 +47,7 @@ TEST_P(GoodCommandLine, ParsesIntoTheExpectedValues) {
   EXPECT_EQ(outcome.options.start_time, expected.start_time);
   EXPECT_EQ(outcome.options.realtime, expected.realtime);
   EXPECT_EQ(outcome.options.no_audio, expected.no_audio);
+  EXPECT_EQ(outcome.options.autorotate, expected.autorotate);
   ASSERT_EQ(outcome.options.overlays.size(), expected.overlays.size());
   for (std::size_t index = 0; index < expected.overlays.size(); ++index) {
     EXPECT_EQ(outcome.options.overlays[index].argument, expected.overlays[index].argument);
@@ -238,6 +239,16 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
                                             o.output_path = "out.mkv";
                                             o.no_audio = true;
                                           }},
+                                 GoodCase{
+                                     "NoAutorotate",
+                                     {"-i", "in.mkv", "--no-autorotate", "-o", "out.mkv"},
+                                     [](Options& o) {
+                                       o.input_kind = InputKind::kFile;
+                                       o.input_path = "in.mkv";
+                                       o.frame_limit.reset();
+                                       o.output_path = "out.mkv";
+                                       o.autorotate = false;
+                                     }},
                                  GoodCase{"RealtimeClock",
                                           {"--realtime", "-o", "-"},
                                           [](Options& o) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,7 @@ extern "C" {
 
 #include "child_process.h"
 #include "media_file.h"
+#include "support/picture_files.h"
 #include "temporary_folder.h"
 
 namespace kelvo_overlay {
@@ -209,6 +211,7 @@ TEST_F(KelvoOverlayTranscoding, AspectRatioColourFieldOrderAndRotationAreKept) {
     const char* input;
     const char* output;
     VideoDescription video;
+    std::vector<std::string> flags;
   };
   VideoDescription tagged;
   tagged.tags.sample_aspect_ratio = AVRational{4, 3};
@@ -227,15 +230,18 @@ TEST_F(KelvoOverlayTranscoding, AspectRatioColourFieldOrderAndRotationAreKept) {
   VideoDescription rotated;
   rotated.encoder = "mpeg4";
   rotated.rotation = 90.0;
-  const std::vector<Case> cases = {{"tagged.mkv", "tagged-out.mkv", tagged},
-                                   {"full.mkv", "full-out.mkv", full_range},
-                                   {"rotated.mp4", "rotated-out.mp4", rotated}};
+  const std::vector<Case> cases = {
+      {"tagged.mkv", "tagged-out.mkv", tagged, {}},
+      {"full.mkv", "full-out.mkv", full_range, {}},
+      {"rotated.mp4", "rotated-out.mp4", rotated, {"--no-autorotate"}}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.input);
     WriteMediaFile(PathOf(test.input), test.video);
     const ProbedMedia input = ProbeMediaFile(PathOf(test.input));
     ASSERT_TRUE(input.video);
-    const ChildResult result = RunTool({"-i", PathOf(test.input), "-o", PathOf(test.output)});
+    std::vector<std::string> arguments = {"-i", PathOf(test.input), "-o", PathOf(test.output)};
+    arguments.insert(arguments.end(), test.flags.begin(), test.flags.end());
+    const ChildResult result = RunTool(arguments);
     ASSERT_EQ(result.exit_status, 0) << result.standard_error;
     const ProbedMedia output = ProbeMediaFile(PathOf(test.output));
     ASSERT_TRUE(output.video);
@@ -258,6 +264,83 @@ TEST_F(KelvoOverlayTranscoding, AspectRatioColourFieldOrderAndRotationAreKept) {
   EXPECT_EQ(ProbeMediaFile(PathOf("tagged.mkv")).video->tags.field_order, AV_FIELD_TT);
   EXPECT_EQ(ProbeMediaFile(PathOf("full.mkv")).video->tags.color_range, AVCOL_RANGE_JPEG);
   EXPECT_NE(ProbeMediaFile(PathOf("rotated.mp4")).video->rotation.value_or(0.0), 0.0);
+}
+
+TEST_F(KelvoOverlayTranscoding, PicturesAreTurnedUprightByTheirDisplayMatrixBeforeTheOverlays) {
+  // Flat quadrants A B / C D of distinct greys, and a white picture at the output's top-left
+  // corner, which must lie at the top-left of the picture as it is shown.
+  constexpr std::uint8_t kA = 40;
+  constexpr std::uint8_t kB = 90;
+  constexpr std::uint8_t kC = 140;
+  constexpr std::uint8_t kD = 190;
+  struct Case {
+    const char* name;
+    double rotation;  // as av_display_rotation_set takes it
+    bool horizontal_flip;
+    int width;
+    int height;
+    std::array<std::uint8_t, 4> quadrants;  // top-left, top-right, bottom-left, bottom-right
+  };
+  const std::vector<Case> cases = {
+      {"quarter turn clockwise", 90, false, 32, 64, {kC, kA, kD, kB}},
+      {"quarter turn counter-clockwise", -90, false, 32, 64, {kB, kD, kA, kC}},
+      {"half turn", 180, false, 64, 32, {kD, kC, kB, kA}},
+      {"mirrored", 0, true, 64, 32, {kB, kA, kD, kC}},
+      {"quarter turn mirrored", 90, true, 32, 64, {kA, kC, kB, kD}},
+      {"upright", 0, false, 64, 32, {kA, kB, kC, kD}},
+  };
+  const std::string white = PathOf("white.bmp");
+  const kelvo_test::Bytes bytes =
+      kelvo_test::WriteBmp24(kelvo_test::SolidPicture(8, 4, 255, 255, 255, 255));
+  std::ofstream(white, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    VideoDescription video;
+    video.rotation = test.rotation;
+    video.horizontal_flip = test.horizontal_flip;
+    video.quadrants = {{kA, 128, 128}, {kB, 128, 128}, {kC, 128, 128}, {kD, 128, 128}};
+    video.encoder = "mpeg4";  // MP4 carries the matrix
+    const std::string input = PathOf("phone.mp4");
+    WriteMediaFile(input, video);
+    for (const bool autorotate : {true, false}) {
+      SCOPED_TRACE(autorotate ? "turned" : "--no-autorotate");
+      std::vector<std::string> arguments = {"-i",  input, "--image",         white,
+                                            "0,0", "-o",  PathOf("out.mp4"), "-y"};
+      if (!autorotate) {
+        arguments.emplace_back("--no-autorotate");
+      }
+      const ChildResult result = RunTool(arguments);
+      ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+      const ProbedMedia output = ProbeMediaFile(PathOf("out.mp4"), true);
+      ASSERT_TRUE(output.video);
+      ASSERT_FALSE(output.video->luma.empty());
+      const int width = autorotate ? test.width : 64;
+      const int height = autorotate ? test.height : 32;
+      ASSERT_EQ(output.video->width, width);
+      ASSERT_EQ(output.video->height, height);
+      const std::array<std::uint8_t, 4> expected =
+          autorotate ? test.quadrants : std::array<std::uint8_t, 4>{kA, kB, kC, kD};
+      const std::vector<std::uint8_t>& luma = output.video->luma[0];
+      const auto at = [&](int x, int y) {
+        return luma[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)];
+      };
+      // Both encoders lose a little even on flat areas.
+      constexpr int kSlack = 4;
+      EXPECT_NEAR(at(width / 4, 3 * height / 8), expected[0], kSlack);
+      EXPECT_NEAR(at(3 * width / 4, 3 * height / 8), expected[1], kSlack);
+      EXPECT_NEAR(at(width / 4, 3 * height / 4), expected[2], kSlack);
+      EXPECT_NEAR(at(3 * width / 4, 3 * height / 4), expected[3], kSlack);
+      EXPECT_GT(at(3, 1), 230);  // the white picture
+      if (autorotate) {
+        EXPECT_FALSE(output.video->rotation) << *output.video->rotation;
+      } else {
+        EXPECT_EQ(output.video->rotation, ProbeMediaFile(input).video->rotation);
+      }
+    }
+  }
 }
 
 TEST_F(KelvoOverlayTranscoding, PixelFormatOfTheInputIsKeptWhereTheEncoderTakesIt) {

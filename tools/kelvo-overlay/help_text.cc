@@ -32,6 +32,10 @@ Input (the built-in test pattern when none is given):
                       an output file whose container takes them (a notice names those it
                       cannot take)
   --no-audio          leave the input's audio, subtitle and data streams out
+  --no-autorotate     draw on the input file's pictures as stored and keep its display
+                      matrix; by default, as FFmpeg does, pictures are turned upright by the
+                      matrix (quarter and half turns, mirrors) before the overlays draw, and
+                      the output has no matrix. Second videos are always turned upright
   -i -                read raw YUY2 frames from standard input, rows packed without
                       padding; needs --size
   --size WxH          frame size of the test pattern or of raw input, each side 1 to 16384
@@ -128,9 +132,10 @@ Output (at least one; -o and --still can be given together):
   -o, --output FILE   write a video file; the container and codec follow the file name
                       (.mp4: H.264 with libx264; .mkv, .avi, .webm, .y4m...: the
                       container's usual codec). Frame times, aspect ratio, colour
-                      description, field order and rotation are kept, and the input's
-                      pixel format where the encoder takes it (else a notice names the
-                      one used); the test pattern and raw input are encoded in yuv420p
+                      description and field order are kept (the display matrix too with
+                      --no-autorotate), and the input's pixel format where the encoder
+                      takes it (else a notice names the one used); the test pattern and
+                      raw input are encoded in yuv420p
   -o ADDRESS -f FORMAT
                       send a live stream: a network address as for -i with its container
                       after it (-f mpegts, flv or rtp), e.g.

@@ -43,6 +43,7 @@ enum class OptionId {
   kReconnect,
   kInputTimeout,
   kControl,
+  kNoAutorotate,
   kOverlay,  // any of the overlay options
 };
 
@@ -79,6 +80,7 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kStartTime, "--start-time", "", 1, false, "\"YYYY-MM-DD HH:MM:SS\""},
     OptionInfo{OptionId::kRealtime, "--realtime", "", 0, true, ""},
     OptionInfo{OptionId::kNoAudio, "--no-audio", "", 0, true, ""},
+    OptionInfo{OptionId::kNoAutorotate, "--no-autorotate", "", 0, true, ""},
 };
 
 std::optional<OptionInfo> FindOption(std::string_view name) {
@@ -422,6 +424,9 @@ class Parser {
         break;
       case OptionId::kControl:
         options.control_path = values[0];
+        break;
+      case OptionId::kNoAutorotate:
+        options.autorotate = false;
         break;
       case OptionId::kOverlay:
         return AddOverlayOption(*FindOverlayOption(name), values, options.overlays);

@@ -88,6 +88,9 @@ struct Options {
   std::optional<CivilTime> start_time;
   bool realtime = false;  // --realtime: overlays read the system clock, not the video's time
   bool no_audio = false;  // --no-audio: the input's other streams are not copied
+  // The input file's pictures are turned upright by its display matrix before the overlays
+  // draw, and written without it; --no-autorotate draws on them as stored and keeps the matrix.
+  bool autorotate = true;
 
   // -f before -i: the input's format or device (e.g. v4l2), FFmpeg's guess when empty.
   std::string input_format;

@@ -56,12 +56,14 @@ std::unique_ptr<FrameSource> OpenSource(const Options& options) {
         return std::make_unique<LiveSource>(
             Quoted(options.input_path),
             [&options](InputWatch& watch) -> std::unique_ptr<FrameSource> {
-              return VideoReader::Open(options.input_path,
-                                       InputSettings{options.input_format, &watch});
+              return VideoReader::Open(
+                  options.input_path,
+                  InputSettings{options.input_format, &watch, options.autorotate});
             },
             std::chrono::seconds(options.input_timeout_seconds), options.reconnect_attempts);
       }
-      return VideoReader::Open(options.input_path, InputSettings{options.input_format, nullptr});
+      return VideoReader::Open(options.input_path,
+                               InputSettings{options.input_format, nullptr, options.autorotate});
     case InputKind::kStandardInput: {
       VideoFormat format;
       format.size = options.size;

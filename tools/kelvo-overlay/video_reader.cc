@@ -18,6 +18,7 @@ extern "C" {
 #include "input_watch.h"
 #include "interrupt.h"
 #include "live_address.h"
+#include "run_summary.h"
 #include "terminal_text.h"
 #include "tool_error.h"
 
@@ -201,20 +202,46 @@ std::unique_ptr<VideoReader> VideoReader::Open(const std::string& path,
   format.sample_aspect_ratio = av_guess_sample_aspect_ratio(container.get(), stream, nullptr);
   format.field_order = stream->codecpar->field_order;
   format.display_matrix = DisplayMatrixOf(*stream);
+  std::unique_ptr<FrameRotation> rotation;
+  if (settings.autorotate && format.display_matrix) {
+    const std::optional<std::string> filters = RotationFilters(*format.display_matrix);
+    if (!filters) {
+      char angle[32];
+      std::snprintf(angle, sizeof angle, "%.1f",
+                    -av_display_rotation_get(format.display_matrix->data()));
+      ReportNotice("the display matrix of " + name + " turns its pictures by " + angle +
+                   " degrees, no multiple of 90: the overlays draw on them as stored, and the "
+                   "matrix is kept");
+    } else {
+      if (!filters->empty()) {
+        if (SwapsSides(*filters)) {
+          std::swap(format.size.width, format.size.height);
+          std::swap(format.sample_aspect_ratio.num, format.sample_aspect_ratio.den);
+          if (format.sample_aspect_ratio.den == 0) {
+            format.sample_aspect_ratio = AVRational{0, 1};  // still unknown
+          }
+        }
+        rotation = std::make_unique<FrameRotation>(*filters);
+      }
+      format.display_matrix.reset();
+    }
+  }
   std::optional<std::int64_t> frame_count;
   if (stream->nb_frames > 0) {
     frame_count = stream->nb_frames;
   }
   return std::make_unique<VideoReader>(path, std::move(container), std::move(decoder), stream_index,
-                                       format, frame_count, settings.watch);
+                                       format, frame_count, std::move(rotation), settings.watch);
 }
 
 VideoReader::VideoReader(std::string path, InputContainerPointer container,
                          CodecContextPointer decoder, int stream_index, const VideoFormat& format,
-                         std::optional<std::int64_t> frame_count, InputWatch* watch)
+                         std::optional<std::int64_t> frame_count,
+                         std::unique_ptr<FrameRotation> rotation, InputWatch* watch)
     : path_(std::move(path)),
       container_(std::move(container)),
       decoder_(std::move(decoder)),
+      rotation_(std::move(rotation)),
       packet_(AllocatePacket()),
       stream_index_(stream_index),
       format_(format),
@@ -256,7 +283,7 @@ bool VideoReader::Next(PipelineItem& item, YuyvFramePool& /*pool*/) {
       frame.interlaced = decoded->interlaced_frame != 0;
       frame.top_field_first = decoded->top_field_first != 0;
       last_duration_ = decoded->pkt_duration;
-      frame.decoded = std::move(decoded);
+      frame.decoded = rotation_ ? rotation_->Apply(std::move(decoded)) : std::move(decoded);
       item = std::move(frame);
       return true;
     }

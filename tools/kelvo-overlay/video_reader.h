@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ffmpeg_pointers.h"
+#include "frame_rotation.h"
 #include "frame_source.h"
 
 namespace kelvo_overlay {
@@ -20,13 +21,17 @@ class InputWatch;
 struct InputSettings {
   std::string format;           // FFmpeg's input format or device name; guessed when empty
   InputWatch* watch = nullptr;  // for a live input: watches every wait for data
+  bool autorotate = true;       // pictures turned upright by the display matrix
 };
 
 class VideoReader final : public FrameSource {
  public:
-  // Opens path as FFmpeg takes it (a file, a network address or a device). Throws ToolError
-  // with status 1 when the input cannot be opened or holds no decodable video, status 2 for a
-  // format FFmpeg does not know, and InputStalled when the watch gave up waiting.
+  // Opens path as FFmpeg takes it (a file, a network address or a device). With
+  // settings.autorotate, pictures come out turned upright by the stream's display matrix
+  // (quarter and half turns, mirrors), and the format says their size and no matrix; a matrix
+  // of another angle is kept, with a notice. Throws ToolError with status 1 when the input
+  // cannot be opened or holds no decodable video, status 2 for a format FFmpeg does not know,
+  // and InputStalled when the watch gave up waiting.
   static std::unique_ptr<VideoReader> Open(const std::string& path,
                                            const InputSettings& settings = {});
 
@@ -41,7 +46,7 @@ class VideoReader final : public FrameSource {
   // Takes the opened parts; Open makes them.
   VideoReader(std::string path, InputContainerPointer container, CodecContextPointer decoder,
               int stream_index, const VideoFormat& format, std::optional<std::int64_t> frame_count,
-              InputWatch* watch = nullptr);
+              std::unique_ptr<FrameRotation> rotation, InputWatch* watch = nullptr);
 
  private:
   // Reads packets until the decoder has been sent one (or the end of the stream), or a packet
@@ -55,6 +60,7 @@ class VideoReader final : public FrameSource {
   std::string path_;
   InputContainerPointer container_;
   CodecContextPointer decoder_;
+  std::unique_ptr<FrameRotation> rotation_;  // null: pictures as decoded
   PacketPointer packet_;
   int stream_index_;
   VideoFormat format_;
