@@ -230,6 +230,39 @@ TEST_F(KelvoOverlayProgram, UnknownFontsAndCountdownsWithoutPeriodsGetANotice) {
   }
 }
 
+TEST_F(KelvoOverlayProgram, FfmpegsWordsOnABadPictureStayInTheOneLineUnlessVerbose) {
+  kelvo_test::Bytes bytes = kelvo_test::WriteGif(kelvo_test::SolidPicture(8, 4, 0, 0, 255, 255));
+  // The global colour table said to hold 2 colours instead of 256: the GIF demuxer then reads
+  // a colour as the next block's label, refuses it and says why.
+  constexpr std::size_t kTableSizeOffset = 10;
+  bytes[kTableSizeOffset] = 0xF0;
+  const std::string picture = PathOf("broken.gif");
+  std::ofstream(picture, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  const std::vector<std::string> arguments = {"--size", "64x32", "--frames", "1", "--image",
+                                              picture,  "0,0",   "-o",       "-"};
+  const std::string reason = "invalid block label";
+  const ChildResult quiet = RunTool(arguments);
+  ExpectOneLineFailure(quiet, 2);
+  EXPECT_NE(quiet.standard_error.find("the picture cannot be read"), std::string::npos)
+      << quiet.standard_error;
+  EXPECT_NE(quiet.standard_error.find(reason), std::string::npos) << quiet.standard_error;
+
+  std::vector<std::string> verbose_arguments = arguments;
+  verbose_arguments.emplace_back("-v");
+  const ChildResult verbose = RunTool(verbose_arguments);
+  EXPECT_EQ(verbose.exit_status, 2) << verbose.standard_error;
+  // FFmpeg's own line, then the tool's.
+  const std::string& error = verbose.standard_error;
+  const std::size_t own_line = error.find(reason);
+  const std::size_t tool_line = error.rfind("\nkelvo-overlay: --image ");
+  ASSERT_NE(own_line, std::string::npos) << error;
+  ASSERT_NE(tool_line, std::string::npos) << error;
+  EXPECT_LT(own_line, tool_line) << error;
+  EXPECT_EQ(error.find("kelvo-overlay: "), tool_line + 1) << error;
+}
+
 TEST_F(KelvoOverlayProgram, ExistingOutputsNeedYesAndNoKeepsThem) {
   const std::string video = PathOf("exists.mkv");
   const std::string still = PathOf("exists.png");

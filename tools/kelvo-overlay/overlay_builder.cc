@@ -5,6 +5,7 @@
 #include <system_error>
 #include <variant>
 
+#include "ffmpeg_log.h"
 #include "host_drawing.h"
 #include "terminal_text.h"
 #include "text_overlay_builder.h"
@@ -84,9 +85,15 @@ class Builder {
     RequireAccepted(target_.list.SetOverlayStyle(target_.id, TYPE_IMAGE, &style), argument_,
                     "placement");
     ImageContent content{path.c_str()};
+    // The library decodes the picture with FFmpeg, whose log is the tool's: what it says about
+    // this picture explains its failure, and nothing else's.
+    TakeLastFfmpegLogError();
     if (target_.list.AddOverlay(target_.id, TYPE_IMAGE, &content, DURATION_ENDLESS) != RESULT_OK) {
-      throw BadArgument(argument_ + ": the picture cannot be read, or the crop lies outside it");
+      const std::string logged = TakeLastFfmpegLogError();
+      throw BadArgument(argument_ + ": the picture cannot be read, or the crop lies outside it" +
+                        (logged.empty() ? "" : " (" + logged + ")"));
     }
+    TakeLastFfmpegLogError();
     // A fully transparent picture has no surface to show, wherever it lies.
     if (image.transparency == 100) {
       return;

@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <vector>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include "platform/picture_file.h"
 #include "platform/posix/ffmpeg_encoder.h"
@@ -81,6 +89,59 @@ TEST(PictureFilePosixTest, FilesWhoseContentNamesOtherResourcesAreRefused) {
         source.OpenBytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
         PictureStatus::kCannotDecode);
   }
+}
+
+// What a host's own FFmpeg log callback received.
+struct HostLog {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+HostLog& TheHostLog() {
+  static HostLog log;
+  return log;
+}
+
+void RecordHostLog(void* /*object*/, int /*level*/, const char* format, va_list arguments) {
+  char line[1024];
+  std::vsnprintf(line, sizeof line, format, arguments);
+  HostLog& log = TheHostLog();
+  const std::lock_guard lock(log.mutex);
+  log.lines.emplace_back(line);
+}
+
+// A host that logs FFmpeg its own way keeps its callback and level through picture loads,
+// bad ones included: FFmpeg's words on a bad file go to the host's callback, nowhere else.
+TEST(PictureFilePosixTest, AHostsFfmpegLogSettingsAreLeftAlone) {
+  const int host_level = AV_LOG_VERBOSE;
+  const int previous_level = av_log_get_level();
+  av_log_set_level(host_level);
+  av_log_set_callback(RecordHostLog);
+  Bytes bad = kelvo_test::WriteGif(kelvo_test::SolidPicture(8, 4, 0, 0, 255, 255));
+  // The global colour table said to hold 2 colours instead of 256: the GIF demuxer then reads
+  // a colour as the next block's label, refuses it and says why.
+  constexpr std::size_t kTableSizeOffset = 10;
+  bad[kTableSizeOffset] = 0xF0;
+  const Bytes good = kelvo_test::WritePng(kelvo_test::PatternPicture(8, 8, true), true);
+  PictureSource refused;
+  EXPECT_NE(refused.OpenBytes(bad.data(), bad.size()), PictureStatus::kOk);
+  PictureSource opened;
+  EXPECT_EQ(opened.OpenBytes(good.data(), good.size()), PictureStatus::kOk);
+  const int level_after = av_log_get_level();
+  std::vector<std::string> lines;
+  {
+    HostLog& log = TheHostLog();
+    const std::lock_guard lock(log.mutex);
+    lines = log.lines;
+  }
+  av_log_set_callback(av_log_default_callback);
+  av_log_set_level(previous_level);
+  EXPECT_EQ(level_after, host_level);
+  bool explained = false;
+  for (const std::string& line : lines) {
+    explained = explained || line.find("invalid block label") != std::string::npos;
+  }
+  EXPECT_TRUE(explained) << "the host's callback heard nothing of the bad file";
 }
 
 TEST(PictureFilePosixTest, OnlyRegularFilesAreRead) {
