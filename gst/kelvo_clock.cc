@@ -48,9 +48,8 @@ void ClassInit(GObjectClass* object_class, GstElementClass* element_class) {
       g_param_spec_boolean("twelve-hour", "Twelve hour", "Show the time on the 12-hour clock",
                            FALSE, kFlags));
   kelvo_gst::InstallTextLookProperties(object_class, kPropertyLook);
-  kelvo_gst::InstallAttachProperty(object_class);
   kelvo_gst::SetElementDetails(element_class, "Kelvo clock overlay",
-                               "Draws the local time of the stream into YUY2 video");
+                               "Draws the local time of the stream into YUY2 video", true);
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ void ClassInit(GObjectClass* object_class, GstElementClass* element_class) {
       g_param_spec_boolean("twelve-hour", "Twelve hour", "Show the clock line on the 12-hour clock",
                            FALSE, kFlags));
   kelvo_gst::InstallTextLookProperties(object_class, kPropertyLook);
-  kelvo_gst::InstallAttachProperty(object_class);
   kelvo_gst::SetElementDetails(element_class, "Kelvo countdown overlay",
-                               "Draws the time left in a schedule of periods into YUY2 video");
+                               "Draws the time left in a schedule of periods into YUY2 video",
+                               true);
 }
 
 }  // namespace

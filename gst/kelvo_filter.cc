@@ -41,6 +41,8 @@ struct FilterState {
   std::unique_ptr<kelvo_gst::OverlaySet> overlays;
   gint width = 0;
   gint height = 0;
+  bool yuy2 = true;  // the frames' format; others can only be attached to
+  std::string format_name = "YUY2";
   // Attaching: downstream takes composition meta (asked at each rebuild) and the attach
   // property asks for it. The overlays then draw into a scratch frame and their surfaces go
   // downstream.
@@ -108,6 +110,12 @@ bool Rebuild(GstKelvoFilter* filter, FilterState& state) {
   }
   state.scratch.assign(
       state.attaching ? static_cast<std::size_t>(state.width) * 2 * state.height : 0, 0);
+  if (error.empty() && state.overlays && !state.yuy2 && !state.attaching) {
+    state.overlays.reset();
+    error = state.format_name +
+            " frames: the overlays draw into YUY2; other formats need attach=true and a "
+            "downstream element that takes composition meta";
+  }
   if (!error.empty()) {
     GST_ELEMENT_ERROR(filter, RESOURCE, SETTINGS, ("%s", error.c_str()), (nullptr));
     return false;
@@ -226,7 +234,8 @@ gboolean SetInfo(GstVideoFilter* video_filter, GstCaps* /*incaps*/, GstVideoInfo
                  GstCaps* /*outcaps*/, GstVideoInfo* /*out_info*/) {
   auto* filter = GST_KELVO_FILTER(video_filter);
   const gint width = GST_VIDEO_INFO_WIDTH(in_info);
-  if (width % 2 != 0) {
+  const bool yuy2 = GST_VIDEO_INFO_FORMAT(in_info) == GST_VIDEO_FORMAT_YUY2;
+  if (yuy2 && width % 2 != 0) {
     GST_ELEMENT_ERROR(
         filter, CORE, NEGOTIATION,
         ("odd width %d: YUY2 stores pixels in pairs, so the width must be even", width), (nullptr));
@@ -234,7 +243,11 @@ gboolean SetInfo(GstVideoFilter* video_filter, GstCaps* /*incaps*/, GstVideoInfo
   }
   FilterState& state = StateOf(filter);
   const std::lock_guard<std::mutex> hold(state.lock);
-  state.width = width;
+  state.yuy2 = yuy2;
+  state.format_name = GST_VIDEO_INFO_NAME(in_info);
+  // Frames of other formats are only attached to: the overlays draw into a scratch YUY2 frame
+  // of the next even width.
+  state.width = (width + 1) & ~1;
   state.height = GST_VIDEO_INFO_HEIGHT(in_info);
   kelvo_gst::SettingsChanged(filter);
   return TRUE;
@@ -377,25 +390,35 @@ void SettingsChanged(GstKelvoFilter* filter) {
   gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(filter), idle ? TRUE : FALSE);
 }
 
+namespace {
+
 void InstallAttachProperty(GObjectClass* object_class) {
   g_object_class_install_property(
       object_class, kAttachPropertyId,
       g_param_spec_boolean(
           "attach", "Attach",
           "Where downstream takes GstVideoOverlayCompositionMeta, attach the overlay as ARGB "
-          "composition rectangles instead of drawing it into the frame",
+          "composition rectangles instead of drawing it into the frame (then frames of any "
+          "format pass)",
           FALSE,
           static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                    GST_PARAM_MUTABLE_PLAYING)));
 }
+
+}  // namespace
 
 void SetAttach(GstKelvoFilter* filter, bool attach) { StateOf(filter).attach = attach; }
 
 bool Attach(GstKelvoFilter* filter) { return StateOf(filter).attach; }
 
 void SetElementDetails(GstElementClass* element_class, const char* long_name,
-                       const char* description) {
+                       const char* description, bool attachable) {
+  // YUY2 first, so that negotiation prefers it; an element that attaches takes any format.
   GstCaps* caps = gst_caps_from_string(GST_VIDEO_CAPS_MAKE("YUY2"));
+  if (attachable) {
+    gst_caps_append(caps, gst_caps_from_string(GST_VIDEO_CAPS_MAKE(GST_VIDEO_FORMATS_ALL)));
+    InstallAttachProperty(G_OBJECT_CLASS(element_class));
+  }
   gst_element_class_add_pad_template(
       element_class, gst_pad_template_new("sink", GST_PAD_SINK, GST_PAD_ALWAYS, caps));
   gst_element_class_add_pad_template(

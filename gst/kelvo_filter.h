@@ -38,18 +38,17 @@ std::mutex& SettingsLock(GstKelvoFilter* filter);
 // before the next frame.
 void SettingsChanged(GstKelvoFilter* filter);
 
-// The attach property, for the elements that can hand their overlays downstream as
-// composition rectangles; its id lies above every element's own.
+// The attach property of the elements that can hand their overlays downstream as composition
+// rectangles; its id lies above every element's own.
 inline constexpr guint kAttachPropertyId = 1000;
-void InstallAttachProperty(GObjectClass* object_class);
 // With the settings locked; the caller reports the change with SettingsChanged.
 void SetAttach(GstKelvoFilter* filter, bool attach);
 bool Attach(GstKelvoFilter* filter);
 
-// The pad templates and the metadata every element shares, and the registration of an element
-// type under its name.
+// The pad templates and the metadata every element shares; an attachable element also gets the
+// attach property and takes frames of any format.
 void SetElementDetails(GstElementClass* element_class, const char* long_name,
-                       const char* description);
+                       const char* description, bool attachable = false);
 
 }  // namespace kelvo_gst
 

@@ -115,9 +115,8 @@ void ClassInit(GObjectClass* object_class, GstElementClass* element_class) {
       object_class, kPropertyAlpha,
       g_param_spec_double("alpha", "Alpha", "Opacity of the picture, in steps of 0.01", 0.0, 1.0,
                           1.0, kFlags));
-  kelvo_gst::InstallAttachProperty(object_class);
   kelvo_gst::SetElementDetails(element_class, "Kelvo picture overlay",
-                               "Draws a picture file into YUY2 video");
+                               "Draws a picture file into YUY2 video", true);
 }
 
 }  // namespace

@@ -64,22 +64,25 @@ DirectSurface ClockSurface() {
   return surface;
 }
 
-TEST(GstAttach, DownstreamGetsTheLibrarysSurfaceAndAnUntouchedFrame) {
-  ElementHarness harness(kAttachedClock, kWidth, kHeight);
+// Pushes one frame of the format through the attaching clock into a downstream that takes
+// composition meta: the frame comes out as it went in, with the library's surface attached.
+void ExpectAttachedSurface(const std::string& format, std::size_t frame_bytes) {
+  ElementHarness harness(kAttachedClock, kWidth, kHeight, format);
   gst_harness_add_propose_allocation_meta(harness.harness(),
                                           GST_VIDEO_OVERLAY_COMPOSITION_META_API_TYPE, nullptr);
-  const Frame input = RandomFrame(kWidth, kHeight, 4);
+  std::vector<std::uint8_t> input = RandomFrame(kWidth, kHeight, 4);
+  input.resize(frame_bytes);
   GstBuffer* in = gst_buffer_new_memdup(input.data(), input.size());
   GST_BUFFER_PTS(in) = 0;
   GstBuffer* out = gst_harness_push_and_pull(harness.harness(), in);
-  ASSERT_NE(out, nullptr);
+  ASSERT_NE(out, nullptr) << format;
   Frame bytes(gst_buffer_get_size(out));
   gst_buffer_extract(out, 0, bytes.data(), bytes.size());
-  EXPECT_TRUE(bytes == input);
+  EXPECT_TRUE(bytes == input) << format;
 
   const DirectSurface expected = ClockSurface();
   GstVideoOverlayCompositionMeta* meta = gst_buffer_get_video_overlay_composition_meta(out);
-  ASSERT_NE(meta, nullptr);
+  ASSERT_NE(meta, nullptr) << format;
   ASSERT_EQ(gst_video_overlay_composition_n_rectangles(meta->overlay), 1U);
   GstVideoOverlayRectangle* rectangle =
       gst_video_overlay_composition_get_rectangle(meta->overlay, 0);
@@ -96,8 +99,25 @@ TEST(GstAttach, DownstreamGetsTheLibrarysSurfaceAndAnUntouchedFrame) {
       rectangle, GST_VIDEO_OVERLAY_FORMAT_FLAG_NONE);
   Frame argb(gst_buffer_get_size(pixels));
   gst_buffer_extract(pixels, 0, argb.data(), argb.size());
-  EXPECT_TRUE(argb == expected.pixels);
+  EXPECT_TRUE(argb == expected.pixels) << format;
   gst_buffer_unref(out);
+}
+
+TEST(GstAttach, DownstreamGetsTheLibrarysSurfaceAndAnUntouchedFrame) {
+  ExpectAttachedSurface("YUY2", static_cast<std::size_t>(kWidth) * 2 * kHeight);
+}
+
+TEST(GstAttach, AttachingTakesFramesOfAnyFormat) {
+  ExpectAttachedSurface("I420", static_cast<std::size_t>(kWidth) * kHeight * 3 / 2);
+}
+
+TEST(GstAttach, OtherFormatsWithoutAttachingAreRefusedWithTheReason) {
+  ElementHarness harness("kelvoclock", kWidth, kHeight, "I420");
+  std::vector<std::uint8_t> input(static_cast<std::size_t>(kWidth) * kHeight * 3 / 2);
+  GstBuffer* in = gst_buffer_new_memdup(input.data(), input.size());
+  EXPECT_EQ(gst_harness_push(harness.harness(), in), GST_FLOW_ERROR);
+  EXPECT_NE(harness.ErrorText().find("I420 frames: the overlays draw into YUY2"),
+            std::string::npos);
 }
 
 TEST(GstAttach, WithoutCompositionDownstreamTheOverlayIsDrawnIn) {

@@ -26,14 +26,15 @@ Frame RandomFrame(int width, int height, unsigned seed) {
   return frame;
 }
 
-ElementHarness::ElementHarness(const std::string& description, int width, int height) {
+ElementHarness::ElementHarness(const std::string& description, int width, int height,
+                               const std::string& format) {
   RegisterElements();
   harness_ = gst_harness_new_parse(description.c_str());
   element_ =
       gst_harness_find_element(harness_, description.substr(0, description.find(' ')).c_str());
   bus_ = gst_bus_new();
   gst_element_set_bus(harness_->element, bus_);
-  SetSize(width, height);
+  SetSize(width, height, format);
 }
 
 ElementHarness::~ElementHarness() {
@@ -42,8 +43,8 @@ ElementHarness::~ElementHarness() {
   gst_object_unref(bus_);
 }
 
-void ElementHarness::SetSize(int width, int height) {
-  const std::string caps = "video/x-raw,format=YUY2,width=" + std::to_string(width) +
+void ElementHarness::SetSize(int width, int height, const std::string& format) {
+  const std::string caps = "video/x-raw,format=" + format + ",width=" + std::to_string(width) +
                            ",height=" + std::to_string(height) + ",framerate=25/1";
   gst_harness_set_src_caps_str(harness_, caps.c_str());
 }

@@ -32,12 +32,13 @@ inline constexpr GstClockTime kFrameDuration = 40 * GST_MSECOND;
 class ElementHarness {
  public:
   // description: the element and its properties as gst-launch writes them.
-  ElementHarness(const std::string& description, int width, int height);
+  ElementHarness(const std::string& description, int width, int height,
+                 const std::string& format = "YUY2");
   ~ElementHarness();
   ElementHarness(const ElementHarness&) = delete;
   ElementHarness& operator=(const ElementHarness&) = delete;
 
-  void SetSize(int width, int height);
+  void SetSize(int width, int height, const std::string& format = "YUY2");
   // Pushes frame at pts with one frame's duration; returns the flow result and, on success,
   // the bytes that came out.
   GstFlowReturn Push(const Frame& frame, GstClockTime pts, Frame* out = nullptr);
