@@ -176,10 +176,14 @@ std::int32_t CKelvoOverlaySingleVideo::TakeFrame(const void* record) {
     // The crop starts bytes-per-pixel x x bytes into each row, for BGRA as for YUY2.
     const std::int64_t offset =
         std::int64_t{BytesPerPixel(content.fourcc)} * x + std::int64_t{y} * content.stride;
-    const bool known_length = content.length != FRAME_LENGTH_UNKNOWN;
-    if (content.data != nullptr && offset >= 0 && (!known_length || offset <= content.length)) {
-      const std::int32_t length =
-          known_length ? static_cast<std::int32_t>(content.length - offset) : content.length;
+    // An unknown length vouches for stride x height bytes of the whole frame; the cropped
+    // frame may use what follows its first byte, and no more.
+    const std::int64_t available = content.length != FRAME_LENGTH_UNKNOWN
+                                       ? std::int64_t{content.length}
+                                       : std::int64_t{content.stride} * content.height;
+    if (content.data != nullptr && offset >= 0 && offset <= available) {
+      const auto length = static_cast<std::int32_t>(
+          std::min<std::int64_t>(available - offset, FRAME_LENGTH_UNKNOWN - 1));
       const VideoFrameRecord frame{content.id,
                                    0,
                                    static_cast<const std::uint8_t*>(content.data) + offset,

@@ -198,6 +198,43 @@ TEST_F(SingleVideo, FramesWithoutRowsOrWithShortStridesAreNotDrawnInto) {
   }
 }
 
+// A frame without a length vouches for stride x height bytes. A crop of a frame whose rows
+// are wider than its stride must stay within them too.
+TEST_F(SingleVideo, CropOfAFrameWithoutALengthStaysWithinStrideTimesHeight) {
+  struct Case {
+    const char* name;
+    std::int32_t width;  // 2 x width bytes a row, the stride 16
+    std::int32_t result_luma;
+  };
+  const Case cases[] = {{"rows as long as the stride", 8, 90},
+                        {"rows longer than the stride", 12, 0}};
+  for (const Case& c : cases) {
+    FakeScalerSource scalers;
+    CKelvoOverlaySingleVideo video(&scalers);
+    video.SetFrameSize(64, 48);
+    std::int32_t endless = DURATION_ENDLESS;
+    ASSERT_EQ(video.SetParam(PARAM_DURATION, &endless), 0);
+    // Columns 2 to 5 (or 6 to 9) of rows 1 to 15: the last one ends at byte 252 (or 260).
+    const std::int32_t left = c.width == 8 ? 2 : 6;
+    VideoStyle style = Cropped(Style(0, 0, 4, 15), left, 1, left + 3, 15);
+    ASSERT_EQ(video.SetParam(PARAM_STYLE, &style), 0);
+    const std::vector<std::uint8_t> bytes(16 * 16, 90);
+    VideoContent content{};
+    content.version = 1;
+    content.id = 1;
+    content.width = c.width;
+    content.height = 16;
+    content.fourcc = FOURCC_YUY2;
+    content.data = bytes.data();
+    content.stride = 16;
+    content.length = FRAME_LENGTH_UNKNOWN;
+    EXPECT_EQ(video.SetParam(PARAM_CONTENT, &content), 0) << c.name;
+    MainFrame frame(64, 48);
+    ASSERT_EQ(video.Process(frame.data(), frame.data(), frame.stride(), frame.stride()), 0);
+    EXPECT_EQ(frame.Luma(3, 14), c.result_luma) << c.name;
+  }
+}
+
 TEST_F(SingleVideo, StyleVersionsAndDisabling) {
   VideoStyle old = Style(0, 0, 16, 16);
   old.version = 2;
