@@ -168,8 +168,6 @@ int COverlayVideoBuffer::ChooseFreshest() const {
   return -1;
 }
 
-int COverlayVideoBuffer::ChooseUntimed() const { return queued_ > 0 ? 0 : -1; }
-
 int COverlayVideoBuffer::ChooseTimed(std::int64_t present_time) const {
   if (queued_ == 0) {
     return -1;
@@ -258,7 +256,8 @@ std::int32_t COverlayVideoBufferListNode::DrawChain(std::uint8_t* data, std::int
                                                     std::int64_t present_time) {
   for (COverlayVideoBufferListNode* node = this; node != nullptr; node = node->next) {
     ScopedLock queue(&node->queue_lock_);
-    const int index = node->timed() ? node->ChooseTimed(present_time) : node->ChooseUntimed();
+    // An untimed stream shows its latest frame: the front entry may be the older one.
+    const int index = node->timed() ? node->ChooseTimed(present_time) : node->ChooseFreshest();
     if (index < 0 || !node->entry(index).image) {
       return RESULT_E_FAIL;
     }

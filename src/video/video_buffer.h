@@ -78,7 +78,6 @@ class COverlayVideoBuffer {
   void PlaceOn(std::int32_t width, std::int32_t height);
   // The queue index chosen for drawing, or -1 for nothing to draw.
   [[nodiscard]] int ChooseFreshest() const;
-  [[nodiscard]] int ChooseUntimed() const;
   [[nodiscard]] int ChooseTimed(std::int64_t present_time) const;
   // After a timed draw: fresh entries with a negative timestamp are marked stale and moved to
   // the back.
@@ -130,8 +129,9 @@ class COverlayVideoBufferListNode final : public COverlayVideoBuffer {
   // Places this buffer and every one after it on the main frame, each under its queue lock,
   // holding it while the next one's is entered.
   std::int32_t SetTargetSizeChain(std::int32_t width, std::int32_t height);
-  // Blends each buffer of the chain in turn, choosing by each one's timed flag. 0, or E_FAIL
-  // at the first buffer with nothing to draw (the ones after it are not drawn).
+  // Blends each buffer of the chain in turn: a timed one the frame due at the present time, an
+  // untimed one its freshest frame. 0, or E_FAIL at the first buffer with nothing to draw (the
+  // ones after it are not drawn).
   std::int32_t DrawChain(std::uint8_t* data, std::int32_t stride, std::int64_t present_time);
 
   COverlayVideoBufferListNode* next = nullptr;

@@ -204,22 +204,19 @@ TEST(VideoBuffer, PlacedOnceTheFrameSizeArrives) {
   EXPECT_EQ(buffer.placement().target_y, 2);
 }
 
-// [A, B] after two pushes: A is stale; freshest B, untimed A. The third push overwrites A and
-// makes B stale; the fourth overwrites B.
+// [A, B] after two pushes: A is stale, B the freshest. The third push overwrites A and makes
+// B stale; the fourth overwrites B. Drawing alone and an untimed chain both show the frame
+// pushed last.
 TEST(VideoBuffer, TwoEntryQueueAlternatesBetweenItsEntries) {
   FakeScalerSource scalers;
   Node buffer(&scalers);
   buffer.SetTargetSize(64, 48);
   ASSERT_EQ(buffer.Configure(Desc(1, 0, 0, 31, 23, 32, 24)), 0);
   EXPECT_EQ(buffer.DrawFreshest(MainFrame(64, 48).data(), 128), RESULT_E_FAIL);
-  struct Step {
-    std::uint8_t pushed, freshest, untimed;
-  };
-  const Step steps[] = {{10, 10, 10}, {20, 20, 10}, {30, 30, 30}, {40, 40, 30}, {50, 50, 50}};
-  for (const Step& step : steps) {
-    ASSERT_EQ(Push(buffer, 1, 32, 24, step.pushed), 0);
-    EXPECT_EQ(DrawnFreshest(buffer), step.freshest) << int{step.pushed};
-    EXPECT_EQ(DrawnChain(buffer), step.untimed) << int{step.pushed};
+  for (const std::uint8_t pushed : {10, 20, 30, 40, 50}) {
+    ASSERT_EQ(Push(buffer, 1, 32, 24, pushed), 0);
+    EXPECT_EQ(DrawnFreshest(buffer), pushed);
+    EXPECT_EQ(DrawnChain(buffer), pushed);
   }
   EXPECT_EQ(buffer.queued(), 2);
   // Configuring again empties the queue.

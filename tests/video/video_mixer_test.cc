@@ -198,19 +198,18 @@ MixStreamDesc MixStream(std::int32_t width, std::int32_t height, std::int32_t le
   return MixStreamDesc{0, width, height, 2 * width, left, top, right, bottom, 0};
 }
 
-TEST(MixVideo, UntimedStreamShowsEveryOtherPushedFrame) {
+TEST(MixVideo, UntimedStreamShowsEveryPushedFrame) {
   const MixStreamDesc streams[] = {MixStream(320, 120, 0, 0, 0, 0),
                                    MixStream(96, 96, 0, 0, 95, 95)};
   void* mixer = nullptr;
   ASSERT_EQ(KelvoMixVideoInit(&mixer, streams, 2), 0);
   ASSERT_NE(mixer, nullptr);
-  const std::uint8_t expected[] = {1, 1, 3, 3, 5, 5};
   for (std::uint8_t pushed = 1; pushed <= 6; ++pushed) {
     StreamFrame source = StreamFrame::Solid(96, 96, pushed);
     void* frames[] = {source.bytes.data()};
     MainFrame frame(320, 120);
     ASSERT_EQ(KelvoMixVideo(mixer, frame.data(), frames), 0);
-    EXPECT_EQ(frame.Luma(10, 10), expected[pushed - 1]) << int{pushed};
+    EXPECT_EQ(frame.Luma(10, 10), pushed);
   }
   EXPECT_EQ(KelvoMixVideoUninit(mixer), 0);
 }
