@@ -191,7 +191,13 @@ std::int32_t CKelvoOverlaySingleVideo::TakeFrame(const void* record) {
                                    length,
                                    content.timestamp,
                                    0};
-      target->PushFrame(frame, content.fourcc, content.reserved, keyed ? &content.key : nullptr);
+      // Frames of another stream or size are dropped without a word; one that could not be
+      // converted is reported.
+      const std::int32_t pushed = target->PushFrame(frame, content.fourcc, content.reserved,
+                                                    keyed ? &content.key : nullptr);
+      if (pushed != RESULT_REJECTED) {
+        result = pushed;
+      }
     }
   }
   if (pending_style_) {

@@ -199,8 +199,8 @@ void COverlayVideoBuffer::Sweep() {
 void COverlayVideoBuffer::Blend(const QueuedFrame& entry, std::uint8_t* data,
                                 std::int32_t stride) const {
   const Placement& p = placement_;
-  if (!visible_ || p.draw_width <= 0 || p.draw_height <= 0 || entry.width != buffer_width_ ||
-      entry.height != buffer_height_) {
+  if (!visible_ || p.draw_width <= 0 || p.draw_height <= 0 || !entry.drawable ||
+      entry.width != buffer_width_ || entry.height != buffer_height_) {
     return;
   }
   // A frame size with no rows or columns keeps the placement made for the previous size, but

@@ -47,7 +47,9 @@ class COverlayVideoBuffer {
   // Converts one frame into the queue. fourcc FOURCC_BGRA takes 32-bit pixels with alpha,
   // any other code YUY2, keyed by key when it is given and not switched off. 0; -7 when the
   // frame is for another stream, or cannot hold the declared size (null data, a stride or a
-  // known length too small), or the buffer has no usable configuration.
+  // known length too small), or the buffer has no usable configuration; -6 when memory ran
+  // out and E_FAIL when the scaler refused or failed the frame. A frame that fails is not
+  // shown: the frame pushed before it stays the freshest.
   std::int32_t PushFrame(const VideoFrameRecord& frame, std::uint32_t fourcc, std::int32_t unused,
                          const ColorKey* key);
   // The constants BGRA frames are converted with from the next frame on (kStudioRangeBt601
@@ -70,6 +72,7 @@ class COverlayVideoBuffer {
     std::unique_ptr<std::uint8_t[]> mask;   // one byte a pixel, rows width apart; or null
     std::int32_t width = 0;                 // the size the image was made for
     std::int32_t height = 0;
+    bool drawable = false;  // the last intake into it wrote a whole frame
     std::int64_t timestamp = 0;
     int stale = 0;
   };
@@ -82,7 +85,8 @@ class COverlayVideoBuffer {
   // After a timed draw: fresh entries with a negative timestamp are marked stale and moved to
   // the back.
   void Sweep();
-  // Blends one entry at the current placement; nothing for an entry of another size.
+  // Blends one entry at the current placement; nothing for an entry of another size or one
+  // whose last intake failed.
   void Blend(const QueuedFrame& entry, std::uint8_t* data, std::int32_t stride) const;
   [[nodiscard]] bool timed() const { return (descriptor_.flags & STREAM_FLAG_TIMED) != 0; }
   [[nodiscard]] const QueuedFrame& entry(int index) const { return queue_[index]; }
@@ -96,9 +100,11 @@ class COverlayVideoBuffer {
   void EmptyQueue();
   // Whether frames of the declared size fit this frame record for the pixel format.
   [[nodiscard]] bool FrameFits(const VideoFrameRecord& frame, std::uint32_t fourcc) const;
-  // Converts the frame into entry's image and mask; false when an allocation failed.
-  bool Intake(QueuedFrame& entry, const std::uint8_t* source, std::int32_t stride,
-              std::uint32_t fourcc, const ColorKey* key);
+  // Converts the frame into entry's image and mask. 0; RESULT_OUT_OF_MEMORY when an
+  // allocation failed, RESULT_E_FAIL when the scaler refused or failed the frame: the entry
+  // may then hold part of it.
+  std::int32_t Intake(QueuedFrame& entry, const std::uint8_t* source, std::int32_t stride,
+                      std::uint32_t fourcc, const ColorKey* key);
   bool EnsureWorkingPlane();
 
   YuvConstants color_constants_ = kStudioRangeBt601;  // under the intake lock

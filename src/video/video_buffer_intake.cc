@@ -58,8 +58,9 @@ bool COverlayVideoBuffer::EnsureWorkingPlane() {
   return working_plane_ != nullptr;
 }
 
-bool COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
-                                 std::int32_t stride, std::uint32_t fourcc, const ColorKey* key) {
+std::int32_t COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
+                                         std::int32_t stride, std::uint32_t fourcc,
+                                         const ColorKey* key) {
   const std::int32_t width = buffer_width_;
   const std::int32_t height = buffer_height_;
   const std::int32_t pitch = 2 * width;
@@ -69,7 +70,7 @@ bool COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
     if (!entry.mask) {
       entry.mask = video::AllocateBytes(MaskBytes(width, height));
       if (!entry.mask) {
-        return false;
+        return RESULT_OUT_OF_MEMORY;
       }
     }
   } else {
@@ -78,7 +79,7 @@ bool COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
   if (fourcc == FOURCC_BGRA) {
     if (scaler_) {
       if (!EnsureWorkingPlane()) {
-        return false;
+        return RESULT_OUT_OF_MEMORY;
       }
       const std::int32_t source_width = descriptor_.sourceWidth;
       const std::int32_t source_height = descriptor_.sourceHeight;
@@ -86,20 +87,28 @@ bool COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
                           working_plane_.get());
       video::PlaneScaleRequest request{
           video::kPlaneScaleMode, 0, working_plane_.get(), entry.mask.get(), source_width, width};
-      scaler_->GetParam(video::kScalerScalePlane, &request);
+      if (scaler_->GetParam(video::kScalerScalePlane, &request) != RESULT_OK) {
+        return RESULT_E_FAIL;
+      }
       video::ConvertBgraToYuy2(color_constants_, source, stride, source_width, source_height,
                                working_plane_.get(), 2 * std::ptrdiff_t{source_width});
-      scaler_->Process(working_plane_.get(), entry.image.get(), 2 * source_width, pitch);
+      if (scaler_->Process(working_plane_.get(), entry.image.get(), 2 * source_width, pitch) !=
+          RESULT_OK) {
+        return RESULT_E_FAIL;
+      }
     } else {
       video::ExtractAlpha(source, stride, width, height, transparency, entry.mask.get());
       video::ConvertBgraToYuy2(color_constants_, source, stride, width, height, entry.image.get(),
                                pitch);
     }
-    return true;
+    return RESULT_OK;
   }
   if (scaler_) {
     // The scaler reads the source only; the interface's pointers are not const.
-    scaler_->Process(const_cast<std::uint8_t*>(source), entry.image.get(), stride, pitch);
+    if (scaler_->Process(const_cast<std::uint8_t*>(source), entry.image.get(), stride, pitch) !=
+        RESULT_OK) {
+      return RESULT_E_FAIL;
+    }
   } else {
     video::CopyRows(source, stride, entry.image.get(), pitch, pitch, height);
   }
@@ -107,7 +116,7 @@ bool COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t* source,
     video::BuildKeyMask(entry.image.get(), pitch, width, height, *key, transparency,
                         entry.mask.get());
   }
-  return true;
+  return RESULT_OK;
 }
 
 std::int32_t COverlayVideoBuffer::PushFrame(const VideoFrameRecord& frame, std::uint32_t fourcc,
@@ -120,11 +129,17 @@ std::int32_t COverlayVideoBuffer::PushFrame(const VideoFrameRecord& frame, std::
   if (queued_ < 2) {
     QueuedFrame entry;
     entry.image = video::AllocateBytes(ImageBytes(buffer_width_, buffer_height_));
-    if (!entry.image || !Intake(entry, source, frame.stride, fourcc, key)) {
-      return RESULT_OK;  // the frame is dropped; allocation failures have no code of their own
+    if (!entry.image) {
+      return RESULT_OUT_OF_MEMORY;
+    }
+    // A frame that could not be converted is dropped; the queue stays as it was.
+    if (const std::int32_t failed = Intake(entry, source, frame.stride, fourcc, key);
+        failed != RESULT_OK) {
+      return failed;
     }
     entry.width = buffer_width_;
     entry.height = buffer_height_;
+    entry.drawable = true;
     entry.timestamp = frame.timestamp;
     ScopedLock queue(&queue_lock_);
     queue_[queued_] = std::move(entry);
@@ -136,10 +151,15 @@ std::int32_t COverlayVideoBuffer::PushFrame(const VideoFrameRecord& frame, std::
   }
   const int target = queue_[1].stale != 0 ? 1 : 0;
   const int other = 1 - target;
-  if (!Intake(queue_[target], source, frame.stride, fourcc, key)) {
-    return RESULT_OK;
-  }
+  const std::int32_t failed = Intake(queue_[target], source, frame.stride, fourcc, key);
   ScopedLock queue(&queue_lock_);
+  if (failed != RESULT_OK) {
+    // The stale entry the frame went to may hold part of it: it is never drawn again, and the
+    // other entry stays the freshest.
+    queue_[target].drawable = false;
+    return failed;
+  }
+  queue_[target].drawable = true;
   queue_[target].stale = 0;
   queue_[target].timestamp = frame.timestamp;
   queue_[other].stale = 1;

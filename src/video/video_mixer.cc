@@ -126,8 +126,10 @@ std::int32_t CKelvoOverlayVideo::PushFrame(const void* record) {
   if (node == nullptr) {
     return RESULT_BAD_ARGUMENT;
   }
-  node->PushFrame(frame, 0, 0, nullptr);
-  return RESULT_OK;
+  // A frame the stream does not take (another size or stream) is dropped without a word, as
+  // ever; one it takes but could not convert is reported.
+  const std::int32_t pushed = node->PushFrame(frame, 0, 0, nullptr);
+  return pushed == RESULT_REJECTED ? RESULT_OK : pushed;
 }
 
 std::int32_t CKelvoOverlayVideo::SetParam(std::uint32_t code, void* record) {

@@ -1,5 +1,6 @@
 // A scaling processor for tests: records every call the video buffer makes and scales by
-// nearest neighbour (whole YUY2 macro-pixels, single bytes of 8-bit planes).
+// nearest neighbour (whole YUY2 macro-pixels, single bytes of 8-bit planes). Like the scaling
+// library it refuses YUY2 frames of an odd width; it fails any call a test tells it to.
 #ifndef KELVO_TESTS_SUPPORT_FAKE_SCALER_H_
 #define KELVO_TESTS_SUPPORT_FAKE_SCALER_H_
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/processor_impl.h"
+#include "kelvo/codes.h"
 #include "video/video_scaler.h"
 
 namespace kelvo::testing {
@@ -24,6 +26,9 @@ struct ScalerLog {
   int created = 0;
   int destroyed = 0;
   std::vector<ScalerCall> calls;
+  // What Process and the plane scaling return; with a result other than 0 they write nothing.
+  std::int32_t process_result = 0;
+  std::int32_t plane_result = 0;
 };
 
 class FakeScaler final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
@@ -62,8 +67,10 @@ class FakeScaler final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
     }
     video::PlaneScaleRequest request{};
     std::memcpy(&request, record, sizeof request);
-    log_->calls.push_back(
-        {ScalerCall::kScalePlane, request.sourcePitch, request.destinationPitch});
+    log_->calls.push_back({ScalerCall::kScalePlane, request.sourcePitch, request.destinationPitch});
+    if (log_->plane_result != 0) {
+      return log_->plane_result;
+    }
     for (int y = 0; y < output_height_; ++y) {
       for (int x = 0; x < output_width_; ++x) {
         request.destination[y * request.destinationPitch + x] =
@@ -74,6 +81,12 @@ class FakeScaler final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   }
   std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override {
     log_->calls.push_back({ScalerCall::kProcess, stride, extra});
+    if (log_->process_result != 0) {
+      return log_->process_result;
+    }
+    if ((width_ & 1) != 0 || (output_width_ & 1) != 0) {
+      return RESULT_NOT_SUPPORTED;  // YUY2 comes in whole pairs of pixels
+    }
     const auto* source = static_cast<const std::uint8_t*>(data);
     auto* destination = static_cast<std::uint8_t*>(data2);
     for (int y = 0; y < output_height_; ++y) {

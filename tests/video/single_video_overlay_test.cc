@@ -235,6 +235,15 @@ TEST_F(SingleVideo, CropOfAFrameWithoutALengthStaysWithinStrideTimesHeight) {
   }
 }
 
+// The scaler refuses the odd-width YUY2 plane made from a BGRA frame of an odd width.
+TEST_F(SingleVideo, FramesTheScalerRefusesAreReportedAndNotDrawn) {
+  ASSERT_EQ(SetDuration(DURATION_ENDLESS), 0);
+  ASSERT_EQ(SetStyle(Style(0, 0, 32, 18)), 0);
+  const StreamFrame source = StreamFrame::Solid(641, 361, 200, 4);
+  EXPECT_EQ(Push(Content(source, 1, FOURCC_BGRA)), RESULT_E_FAIL);
+  EXPECT_TRUE(Draw().Untouched());
+}
+
 TEST_F(SingleVideo, StyleVersionsAndDisabling) {
   VideoStyle old = Style(0, 0, 16, 16);
   old.version = 2;

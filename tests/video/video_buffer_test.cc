@@ -224,6 +224,61 @@ TEST(VideoBuffer, TwoEntryQueueAlternatesBetweenItsEntries) {
   EXPECT_EQ(buffer.queued(), 0);
 }
 
+// A frame the scaler refuses or fails is reported and never shown: before any frame nothing
+// is drawn; later the frame pushed before it stays, through failures into both entries.
+TEST(VideoBuffer, FramesTheScalerFailsAreReportedAndNeverDrawn) {
+  struct Case {
+    const char* name;
+    std::uint32_t fourcc;
+    int bytes_per_pixel;
+    bool plane_fails;  // the alpha plane's scaling fails, not the frame's
+  };
+  const Case cases[] = {{"YUY2", FOURCC_YUY2, 2, false},
+                        {"BGRA frame", FOURCC_BGRA, 4, false},
+                        {"BGRA alpha plane", FOURCC_BGRA, 4, true}};
+  for (const Case& c : cases) {
+    FakeScalerSource scalers;
+    Node buffer(&scalers);
+    buffer.SetTargetSize(64, 48);
+    ASSERT_EQ(buffer.Configure(Desc(1, 0, 0, 31, 23, 64, 48)), 0);
+    ASSERT_TRUE(buffer.has_scaler());
+    std::int32_t& result = c.plane_fails ? scalers.log.plane_result : scalers.log.process_result;
+    const auto push = [&](std::uint8_t value) {
+      const SourceFrame frame(64, 48, value, c.bytes_per_pixel);
+      return buffer.PushFrame(frame.Record(1), c.fourcc, 0, nullptr);
+    };
+    const auto drawn = [&](bool chain) {
+      MainFrame frame(64, 48);
+      if (chain) {
+        buffer.DrawChain(frame.data(), frame.stride(), 0);
+      } else {
+        buffer.DrawFreshest(frame.data(), frame.stride());
+      }
+      return frame.bytes;
+    };
+
+    result = RESULT_NOT_SUPPORTED;
+    EXPECT_EQ(push(100), RESULT_E_FAIL) << c.name;
+    EXPECT_EQ(buffer.queued(), 0) << c.name;
+    MainFrame none(64, 48);
+    EXPECT_EQ(buffer.DrawFreshest(none.data(), none.stride()), RESULT_E_FAIL) << c.name;
+
+    result = 0;
+    ASSERT_EQ(push(150), 0) << c.name;
+    ASSERT_EQ(push(200), 0) << c.name;
+    const std::vector<std::uint8_t> last_good = drawn(false);
+    result = RESULT_E_FAIL;
+    for (const std::uint8_t failing : {50, 60, 70}) {
+      EXPECT_EQ(push(failing), RESULT_E_FAIL) << c.name;
+      EXPECT_EQ(drawn(false), last_good) << c.name << " " << int{failing};
+      EXPECT_EQ(drawn(true), last_good) << c.name << " " << int{failing};
+    }
+    result = 0;
+    ASSERT_EQ(push(250), 0) << c.name;
+    EXPECT_NE(drawn(false), last_good) << c.name;
+  }
+}
+
 TEST(VideoBuffer, TimedChoiceDrawsTheLastFrameDueAndTheFrontBeforeAnyIsDue) {
   FakeScalerSource scalers;
   Node buffer(&scalers);
@@ -404,25 +459,25 @@ TEST(VideoBuffer, ScaledIntakeGoesThroughTheScalerWithTheRightPitches) {
   auto& calls = scalers.log.calls;
   COverlayVideoBuffer buffer(&scalers);
   buffer.SetTargetSize(64, 48);
-  ASSERT_EQ(buffer.Configure(Desc(1, 0, 0, 15, 7, 33, 17)), 0);
+  ASSERT_EQ(buffer.Configure(Desc(1, 0, 0, 15, 7, 34, 17)), 0);
   calls.clear();
-  const SourceFrame yuy2(33, 17, 77, 2, 10);
+  const SourceFrame yuy2(34, 17, 77, 2, 10);
   ASSERT_EQ(buffer.PushFrame(yuy2.Record(1), FOURCC_YUY2, 0, nullptr), 0);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, ScalerCall::kProcess);
-  EXPECT_EQ(calls[0].first, 76);
+  EXPECT_EQ(calls[0].first, 78);
   EXPECT_EQ(calls[0].second, 32);
   EXPECT_EQ(DrawnFreshest(buffer), 77);
 
   calls.clear();
-  const SourceFrame bgra(33, 17, 255, 4, 4);
+  const SourceFrame bgra(34, 17, 255, 4, 4);
   ASSERT_EQ(buffer.PushFrame(bgra.Record(1), FOURCC_BGRA, 0, nullptr), 0);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].kind, ScalerCall::kScalePlane);
-  EXPECT_EQ(calls[0].first, 33);
+  EXPECT_EQ(calls[0].first, 34);
   EXPECT_EQ(calls[0].second, 16);
   EXPECT_EQ(calls[1].kind, ScalerCall::kProcess);
-  EXPECT_EQ(calls[1].first, 66);
+  EXPECT_EQ(calls[1].first, 68);
   EXPECT_EQ(calls[1].second, 32);
   // White with alpha 255 through the masked blend of groups of four: (234 * 255) >> 8.
   EXPECT_EQ(DrawnFreshest(buffer), (234 * 255) >> 8);

@@ -156,6 +156,17 @@ TEST_F(Mixer, StreamWithoutAScalerIsNotAdded) {
   EXPECT_EQ(Push(1, StreamFrame::Solid(640, 360, 1)), RESULT_BAD_ARGUMENT);
 }
 
+// YUY2 comes in pairs of pixels: the scaler refuses a source of an odd width, which the
+// rectangle's limits let through.
+TEST_F(Mixer, FramesTheScalerRefusesAreReportedAndNotDrawn) {
+  ASSERT_EQ(Set(VideoStreamDesc{1, 1, 721, 480, FOURCC_YUY2, 0, 0, 319, 119, 0, 0, 0}), 0);
+  ASSERT_EQ(mixer_.stream_count(), 1);
+  EXPECT_EQ(Push(1, StreamFrame::Solid(721, 480, 90)), RESULT_E_FAIL);
+  MainFrame frame(320, 120);
+  EXPECT_EQ(Draw(frame), RESULT_E_FAIL);  // the stream has no frame
+  EXPECT_TRUE(frame.Untouched());
+}
+
 TEST_F(Mixer, StreamsAddedBeforeTheFrameSizeArePlacedWhenItArrives) {
   CKelvoOverlayVideo mixer(&scalers_);
   VideoStreamDesc stream = Stream(1, 0, 0, 99, 99);
