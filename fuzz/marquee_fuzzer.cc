@@ -1,8 +1,9 @@
 // Drives a marquee with a sequence of calls: content records with texts of any length and
-// content, frame sizes, styles and display times, and frames whose timestamps jump back and
-// forth. Each frame buffer is exactly as large as the frame the marquee was told, so
-// AddressSanitizer reports any byte written outside it; the padding between rows must come
-// back untouched.
+// content, frame sizes (down to the ends of the int32 range), styles and display times, and
+// frames whose timestamps jump back and forth; now and then the exported marquee calls on a
+// manager made for a frame of any size. Each frame buffer is exactly as large as the frame the
+// marquee was told, so AddressSanitizer reports any byte written outside it; the padding between
+// rows must come back untouched.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,11 +31,30 @@ KelvoFontHandle Font(int which) {
   return fonts[which];
 }
 
-void SetContent(FuzzInput& input, CKelvoBaseVideoProcessor& marquee) {
+// A frame side: mostly one the target makes frames of (up to limit), sometimes 0, the ends of
+// the int32 range or any value.
+std::int32_t FrameSide(FuzzInput& input, int limit) {
+  constexpr std::int32_t kEnds[] = {std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::min() + 1, -1,
+                                    std::numeric_limits<std::int32_t>::max()};
+  switch (input.Small(5)) {
+    case 0:
+      return input.Int32();
+    case 1:
+      return 0;
+    case 2:
+      return kEnds[input.Small(3)];
+    default:
+      return input.Small(limit);
+  }
+}
+
+// Content read off the input; its text, if any, lives in text.
+MarqueeContent MakeContent(FuzzInput& input, std::vector<KelvoWideChar>& text) {
   MarqueeContent content{};
   input.Fill(&content, sizeof content);
   // Any UTF-16 units, up to a few hundred, terminated; sometimes no text at all.
-  std::vector<KelvoWideChar> text(static_cast<std::size_t>(input.Small(300)) + 1, 0);
+  text.assign(static_cast<std::size_t>(input.Small(300)) + 1, 0);
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     const int kind = input.Small(3);
     const auto unit = static_cast<std::uint16_t>(input.Int32());
@@ -62,7 +82,40 @@ void SetContent(FuzzInput& input, CKelvoBaseVideoProcessor& marquee) {
     content.scrollTime = static_cast<std::uint32_t>(input.Small(3)) * 1000u;
     content.delay = static_cast<std::uint32_t>(input.Small(2)) * 40u;
   }
+  return content;
+}
+
+void SetContent(FuzzInput& input, CKelvoBaseVideoProcessor& marquee) {
+  std::vector<KelvoWideChar> text;
+  MarqueeContent content = MakeContent(input, text);
   marquee.SetParam(PARAM_CONTENT, &content);
+}
+
+// The exported marquee calls on a manager of their own, made for a frame of any size: marquees
+// added and frames drawn into a buffer exactly as large as the frame, a small one when the
+// size has no pixels, none when it is larger than the target makes.
+void RunMarqueeCalls(FuzzInput& input) {
+  const std::int32_t width = FrameSide(input, 400);
+  const std::int32_t height = FrameSide(input, 200);
+  void* handle = nullptr;
+  if (KelvoMarqueeInit(&handle, width, height) != 0) {
+    std::abort();
+  }
+  const bool empty = width <= 0 || height <= 0;
+  const bool made = !empty && width <= 400 && height <= 200;
+  const std::int32_t stride = made ? 2 * width : input.Small(64);
+  std::int64_t timestamp = 0;
+  for (int call = input.Small(3); call >= 0; --call) {
+    std::vector<KelvoWideChar> text;
+    MarqueeContent content = MakeContent(input, text);
+    KelvoAddMarquee(handle, input.Small(2), &content);
+    std::vector<std::uint8_t> frame(
+        made ? static_cast<std::size_t>(stride) * height : 1 + static_cast<std::size_t>(stride),
+        16);
+    KelvoMarqueeProcess(handle, made || empty ? frame.data() : nullptr, stride, timestamp, 400000);
+    timestamp += 400000;
+  }
+  KelvoMarqueeUninit(handle);
 }
 
 void RunFrame(FuzzInput& input, CKelvoBaseVideoProcessor2& marquee, std::int32_t width,
@@ -116,14 +169,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t height = 0;
   std::int64_t timestamp = 0;
   for (int call = 0; call < 48 && !input.empty(); ++call) {
-    switch (input.Small(6)) {
-      case 0: {
-        const int kind = input.Small(3);
-        width = kind == 0 ? input.Int32() : kind == 1 ? 0 : input.Small(400);
-        height = kind == 0 ? input.Int32() : input.Small(200);
+    switch (input.Small(7)) {
+      case 0:
+        width = FrameSide(input, 400);
+        height = FrameSide(input, 200);
         marquee->SetFrameSize(width, height);
         break;
-      }
       case 1:
         SetContent(input, *marquee);
         break;
@@ -153,6 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
       }
+      case 5:
+        RunMarqueeCalls(input);
+        break;
       default:
         RunFrame(input, *marquee, width, height, &timestamp);
         break;

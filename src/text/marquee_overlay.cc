@@ -218,8 +218,9 @@ std::int32_t CKelvoOverlayMarquee::SetContent(const MarqueeContent& content) {
   outline_width_ = content.outlineWidth;
   back_transparency_ = content.backTransparency;
 
-  const std::int32_t last_column = width_ - 1;
-  const std::int32_t last_row = height_ - 1;
+  // A frame size of 0 or less has no column or row: the clipping rectangle is empty.
+  const std::int32_t last_column = width_ > 0 ? width_ - 1 : -1;
+  const std::int32_t last_row = height_ > 0 ? height_ - 1 : -1;
   clip_ = text::MarqueeClip{0, 0, last_column, last_row};
   if (content.version >= 2) {
     text_transparency_ = content.textTransparency;

@@ -143,6 +143,31 @@ TEST_F(MarqueeApi, TheColorSpaceReachesPresentAndLaterMarquees) {
   EXPECT_EQ(Luma(Frame(2 * kFrame), 250, 80), 32);
 }
 
+// A manager made for a frame of no pixels, down to the lowest int32 on a side, takes marquees
+// and draws nothing.
+TEST(MarqueeApiSizes, FramesWithoutPixelsTakeMarqueesAndDrawNothing) {
+  constexpr std::int32_t kLowest = INT32_MIN;
+  const Font font;
+  ASSERT_NE(font.get(), nullptr);
+  const std::int32_t sizes[][2] = {{kLowest, kHeight}, {kWidth, kLowest}, {kLowest, kLowest}};
+  for (const auto& size : sizes) {
+    void* handle = nullptr;
+    ASSERT_EQ(KelvoMarqueeInit(&handle, size[0], size[1]), 0);
+    MarqueeContent content{};
+    content.version = 2;
+    content.text = KELVO_TEST_TEXT("WWWW");
+    content.font = font.get();
+    content.direction = SCROLL_LEFT;
+    content.textColor = 0xFFFFFF;
+    EXPECT_EQ(KelvoAddMarquee(handle, 1, &content), 0) << size[0] << "x" << size[1];
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kStride * kHeight), 16);
+    const std::vector<std::uint8_t> before = frame;
+    EXPECT_EQ(KelvoMarqueeProcess(handle, frame.data(), kStride, 0, kFrame), 0);
+    EXPECT_EQ(frame, before) << size[0] << "x" << size[1];
+    EXPECT_EQ(KelvoMarqueeUninit(handle), 0);
+  }
+}
+
 TEST_F(MarqueeApi, AddingTwiceKeepsOneMarqueeAtItsPriority) {
   MarqueeContent content = Content(260, 70, 0xFF0000);
   EXPECT_EQ(KelvoAddMarquee(handle_, 7, nullptr), -4);

@@ -142,6 +142,25 @@ TEST_F(MarqueeOverlay, ProcessDrawsNothingAndNullFramesAreIgnored) {
   EXPECT_EQ(frame, before);
 }
 
+// Frame sizes of 0 or less, down to the lowest int32, have no pixels: content is still taken
+// and nothing is drawn.
+TEST_F(MarqueeOverlay, FrameSizesWithoutPixelsTakeContentAndDrawNothing) {
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+  const std::int32_t sizes[][2] = {
+      {kLowest, kHeight}, {kWidth, kLowest}, {kLowest, kLowest}, {0, kHeight}, {-1, -1}};
+  for (const auto& size : sizes) {
+    marquee_.SetFrameSize(size[0], size[1]);
+    Show();
+    ASSERT_EQ(SetContent(), 0) << size[0] << "x" << size[1];
+    EXPECT_EQ(Luma(Frame(0), 11, 5), 16) << size[0] << "x" << size[1];
+    EXPECT_EQ(Region().visible, 0) << size[0] << "x" << size[1];
+  }
+  marquee_.SetFrameSize(kWidth, kHeight);
+  Show();
+  ASSERT_EQ(SetContent(), 0);
+  EXPECT_EQ(Luma(Frame(0), 11, 5), 255);
+}
+
 TEST_F(MarqueeOverlay, RefusesContentWithoutTextOrFontAndHides) {
   ASSERT_EQ(SetContent(), 0);
   Show();
