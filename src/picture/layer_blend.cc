@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/cpu_features.h"
+#include "core/dcheck.h"
 #include "core/prefetch.h"
 
 namespace kelvo::picture {
@@ -43,6 +44,8 @@ void BlendLayer(BlendRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t strid
   if (rectangle.width <= 0 || rectangle.height <= 0) {
     return;
   }
+  KELVO_DCHECK(rectangle.target_x >= 0 && rectangle.target_y >= 0);
+  KELVO_DCHECK(rectangle.width <= rectangle.layer_width);
   std::uint8_t* frame_row = frame + static_cast<std::ptrdiff_t>(rectangle.target_y) * stride +
                             static_cast<std::ptrdiff_t>(rectangle.target_x) * 2;
   const std::uint8_t* values = rectangle.values;

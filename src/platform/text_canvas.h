@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/dcheck.h"
 #include "kelvo/font.h"
 #include "kelvo/wide_char.h"
 
@@ -27,7 +28,7 @@ enum class CanvasStatus : std::uint8_t {
 };
 
 // Width and height in pixels of a measured string: the sum of the advance widths and the
-// font's cell height (ascent plus descent).
+// font's cell height (ascent plus descent), also for an empty string.
 struct TextExtent {
   std::int32_t cx = 0;
   std::int32_t cy = 0;
@@ -35,7 +36,10 @@ struct TextExtent {
 
 // Bytes of one row of a 1-bit mask of the given width: whole 32-bit words. The caller keeps
 // width within 0 to 2^31 - 32.
-constexpr std::int32_t MaskStride(std::int32_t width) { return ((width + 31) / 32) * 4; }
+constexpr std::int32_t MaskStride(std::int32_t width) {
+  KELVO_DCHECK(width >= 0 && width <= INT32_MAX - 32);
+  return ((width + 31) / 32) * 4;
+}
 
 class TextCanvas {
  public:

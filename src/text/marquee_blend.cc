@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/cpu_features.h"
+#include "core/dcheck.h"
 
 namespace kelvo::text {
 namespace {
@@ -59,6 +60,10 @@ void BlendRows(Kernel kernel, std::uint8_t* frame, std::ptrdiff_t stride,
                const MarqueeMaskView& mask, const MarqueeArea& area, const Colors& colors) {
   // All but the last (width mod 8) pixels of a row are blended in groups of eight.
   const int grouped_end = area.width - area.width % 8;
+  KELVO_DCHECK(area.target_x % 2 == 0 && area.target_x >= 0 && area.target_y >= 0);
+  KELVO_DCHECK(area.source_x >= 0 && area.source_y >= 0);
+  KELVO_DCHECK(area.height <= 0 || (area.source_x + area.width <= mask.width &&
+                                    area.source_y + area.height <= mask.height));
   for (std::int32_t i = 0; i < area.height; ++i) {
     std::uint8_t* frame_row = frame + (static_cast<std::ptrdiff_t>(area.target_y) + i) * stride +
                               2 * static_cast<std::ptrdiff_t>(area.target_x);
@@ -142,6 +147,7 @@ void ClassifyMarqueeMask(const std::uint8_t* mask, std::int32_t mask_stride, std
 
 void MarqueeBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* class_row, int count,
                            int grouped_end, const MarqueeBlendColors& colors) {
+  KELVO_DCHECK(grouped_end % 8 == 0 && grouped_end >= 0 && grouped_end <= count);
   for (int x = 0; x < count; x += 2) {
     const bool second = x + 1 < count && class_row[x + 1] != 0;
     BlendPair(frame_row + std::ptrdiff_t{2} * x, {class_row[x] != 0, second},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/dcheck.h"
 #include "kelvo/codes.h"
 
 namespace kelvo::text {
@@ -114,6 +115,9 @@ void PlaceMask(const PlacementInput& input, MaskGeometry* geometry, Placement* p
                          static_cast<std::int32_t>(source_y),
                          static_cast<std::int32_t>(visible_width),
                          static_cast<std::int32_t>(visible_height)};
+  KELVO_DCHECK(placement->target_x % 2 == 0 && placement->source_x % 8 == 0);
+  KELVO_DCHECK(placement->visible_width % 4 == 0);
+  KELVO_DCHECK(placement->source_x + placement->visible_width <= geometry->width);
 }
 
 }  // namespace kelvo::text

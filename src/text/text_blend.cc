@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/cpu_features.h"
+#include "core/dcheck.h"
 
 namespace kelvo::text {
 
 void TextBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* mask_row, std::int32_t width,
                         const ColorCache& cache) {
+  KELVO_DCHECK(width >= 0 && width % 4 == 0);
   const std::int32_t weight = cache.weight;
   for (std::int32_t pixel = 0; pixel < width; ++pixel) {
     const bool glyph = ((mask_row[pixel / 8] >> (7 - pixel % 8)) & 1) != 0;
@@ -73,6 +75,12 @@ void BlendMaskWith(TextBlendRowKernel kernel, std::uint8_t* destination, std::pt
   if (area.width <= 0 || area.height <= 0) {
     return;
   }
+  // Whole mask bytes from the area's first column on, rows of the mask held only.
+  KELVO_DCHECK(area.width % 4 == 0 && area.source_x % 8 == 0);
+  KELVO_DCHECK(area.source_x >= 0 && area.source_y >= 0);
+  KELVO_DCHECK(area.source_x + area.width <= mask.width);
+  KELVO_DCHECK(area.source_y + area.height <= mask.height);
+  KELVO_DCHECK(mask.stride >= (area.source_x + area.width + 7) / 8);
   const std::uint8_t* first_column = mask.bits + area.source_x / 8;
   for (std::int32_t row = 0; row < area.height; ++row) {
     const std::ptrdiff_t mask_row = mask.height - 1 - area.source_y - row;

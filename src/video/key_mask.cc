@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cpu_features.h"
+#include "core/dcheck.h"
 #include "video/percent.h"
 
 namespace kelvo::video {
@@ -36,6 +37,7 @@ KeyMatch PrepareKey(const ColorKey& key, std::int32_t transparency) {
 
 void KeyMaskRowScalar(const std::uint8_t* yuy2, std::uint8_t* mask, int width,
                       const KeyMatch& key) {
+  KELVO_DCHECK(width % 2 == 0);
   for (int x = 0; x + 1 < width; x += 2) {
     const std::uint8_t* p = yuy2 + static_cast<std::ptrdiff_t>(x) * 2;
     const bool matched = Near(p[0], key.y, key.tolerance_y) && Near(p[2], key.y, key.tolerance_y) &&

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cpu_features.h"
+#include "core/dcheck.h"
 
 namespace kelvo::video {
 namespace {
@@ -41,6 +42,7 @@ int MosaicBlockSize(std::int32_t level) {
 }
 
 void MosaicFillRowScalar(std::uint8_t* row, int width, int block) {
+  KELVO_DCHECK(width % 2 == 0 && block > 0);
   for (int x = 0; x < width; x += block) {
     std::uint8_t* start = row + static_cast<std::ptrdiff_t>(x) * kBytesPerPixel;
     const std::uint32_t colour = BlockColour(start);
@@ -65,6 +67,7 @@ void MosaicFillWith(MosaicRowKernel kernel, std::uint8_t* frame, std::ptrdiff_t 
   if (block <= 0 || area.width <= 0 || area.height <= 0) {
     return;
   }
+  KELVO_DCHECK(area.left % 2 == 0 && area.width % 2 == 0 && area.left >= 0 && area.top >= 0);
   const std::size_t row_bytes = static_cast<std::size_t>(area.width) * kBytesPerPixel;
   std::uint8_t* first =
       frame + area.top * stride + static_cast<std::ptrdiff_t>(area.left) * kBytesPerPixel;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cpu_features.h"
+#include "core/dcheck.h"
 #include "core/prefetch.h"
 #include "video/percent.h"
 
@@ -11,6 +12,7 @@ namespace kelvo::video {
 
 void MaskedBlendRowScalar(std::uint8_t* frame, const std::uint8_t* image, const std::uint8_t* mask,
                           int width) {
+  KELVO_DCHECK(width % 2 == 0);
   const int pairs_end = 2 * (width & ~1);   // bytes of whole macro-pixels
   const int groups_end = 2 * (width & ~3);  // bytes of whole groups of four pixels
   for (int k = 0; k < groups_end; ++k) {
@@ -62,6 +64,7 @@ ConstantBlendRowKernel BestConstantBlendRowKernel() {
 void BlendMasked(std::uint8_t* frame, std::ptrdiff_t stride, const std::uint8_t* image,
                  std::ptrdiff_t image_pitch, const std::uint8_t* mask, std::ptrdiff_t mask_pitch,
                  int width, int height, MaskedBlendRowKernel kernel) {
+  KELVO_DCHECK(height <= 0 || width % 2 == 0);
   const auto row_bytes = 2 * static_cast<std::size_t>(std::max(width, 0));
   const bool prefetch = RowsWantPrefetch(stride, row_bytes);
   for (int y = 0; y < height; ++y) {
