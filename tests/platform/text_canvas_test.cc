@@ -60,7 +60,7 @@ TEST_F(PlatformCanvasTest, ExtentsAreAdvanceSumsAndTheCellHeight) {
   EXPECT_GT(one.cx, 0);
   EXPECT_EQ(3 * one.cx, three.cx);
   EXPECT_EQ(0, empty.cx);
-  EXPECT_EQ(0, empty.cy);
+  EXPECT_EQ(one.cy, empty.cy);  // the cell height, from the font's metrics where GDI says 0
   EXPECT_EQ(three.cx, narrow.cx);
   // A character height of 20 pixels: the cell adds the internal leading.
   EXPECT_GT(one.cy, 20);

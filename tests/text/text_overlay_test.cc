@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -103,6 +104,52 @@ TEST_F(TextOverlay, ContentBeforeAnyFrameSizeRendersButPlacesNothing) {
   EXPECT_EQ(bounds.surfaceInfo->target.right, 0);
   text.SetFrameSize(640, 480);
   EXPECT_NE(canvases.state.fonts_selected.back(), nullptr);
+}
+
+// With the platform's own canvas: the empty text's box is 12 pixels wide and one cell plus 2
+// rows high, as high as a text's box in the same font (GDI may measure "" as 0 x 0).
+TEST(TextOverlayOnThePlatformCanvas, TheEmptyTextHasABoxOneCellHigh) {
+  constexpr std::int32_t kWidth = 320;
+  constexpr std::int32_t kHeight = 240;
+  struct Drawn {
+    KelvoRect target;
+    KelvoRect changed;  // the bytes Process changed, as pixels (right and bottom exclusive)
+  };
+  const auto draw = [&](const std::vector<KelvoWideChar>& units) {
+    CKelvoOverlayText text;
+    text.SetFrameSize(kWidth, kHeight);
+    OverlayLayout layout{1, FONT_SMALL, 0xFFFFFF, 0, 40, 30, ANCHOR_LEFT};
+    EXPECT_EQ(text.SetParam(PARAM_LAYOUT, &layout), 0);
+    std::int32_t endless = DURATION_ENDLESS;
+    EXPECT_EQ(text.SetParam(PARAM_DURATION, &endless), 0);
+    EXPECT_EQ(text.SetParam(PARAM_CONTENT, const_cast<KelvoWideChar*>(units.data())), 0);
+    BoundsRecord bounds{};
+    EXPECT_EQ(text.GetParam(PARAM_BOUNDS, &bounds), 0);
+    std::vector<std::uint8_t> frame(std::size_t{2} * kWidth * kHeight, 0x80);
+    EXPECT_EQ(text.Process(frame.data(), nullptr, 2 * kWidth, 0), 0);
+    Drawn drawn{bounds.surfaceInfo->target, {kWidth, kHeight, 0, 0}};
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        const std::size_t at = 2 * (static_cast<std::size_t>(y) * kWidth + x);
+        if (frame[at] != 0x80 || frame[at + 1] != 0x80) {
+          drawn.changed = {std::min(drawn.changed.left, x), std::min(drawn.changed.top, y),
+                           std::max(drawn.changed.right, x + 1),
+                           std::max(drawn.changed.bottom, y + 1)};
+        }
+      }
+    }
+    return drawn;
+  };
+  const Drawn empty = draw({0});
+  const Drawn letter = draw({'W', 0});
+  const std::int32_t cell_rows = letter.target.bottom - letter.target.top;
+  EXPECT_GT(cell_rows, 2 + 8);  // a small font's cell and the 2 rows
+  EXPECT_EQ(empty.target.right - empty.target.left, 12);
+  EXPECT_EQ(empty.target.bottom - empty.target.top, cell_rows);
+  EXPECT_EQ(empty.changed.left, 40);
+  EXPECT_EQ(empty.changed.top, 30);
+  EXPECT_EQ(empty.changed.right, 40 + 12);
+  EXPECT_EQ(empty.changed.bottom, 30 + cell_rows);
 }
 
 }  // namespace

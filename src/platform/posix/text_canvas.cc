@@ -163,13 +163,17 @@ class PosixTextCanvas final : public TextCanvas {
     return default_font_.get();
   }
 
+  // An empty string measures 0 wide and one cell high, as every other string.
   bool MeasureUtf16(const char16_t* text, std::size_t length, TextExtent* extent) {
+    FontFaces* faces = Faces();
+    if (faces == nullptr) {
+      return false;
+    }
     if (length == 0) {
-      *extent = {0, 0};  // as GDI measures an empty string: no cell either
+      *extent = {0, faces->ascent() + faces->descent()};
       return true;
     }
-    FontFaces* faces = Faces();
-    if (faces == nullptr || !faces->Shape(text, length, &shaped_)) {
+    if (!faces->Shape(text, length, &shaped_)) {
       return false;
     }
     extent->cx = static_cast<std::int32_t>(

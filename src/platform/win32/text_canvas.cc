@@ -87,8 +87,7 @@ class Win32TextCanvas final : public TextCanvas {
         GetTextExtentPoint32W(context_, text.data(), static_cast<int>(text.size()), &size) == 0) {
       return false;
     }
-    *extent = {size.cx, size.cy};
-    return true;
+    return ExtentWithCell(size, extent);
   }
 
   bool MeasureNarrow(std::string_view text, TextExtent* extent) override {
@@ -97,8 +96,7 @@ class Win32TextCanvas final : public TextCanvas {
         GetTextExtentPoint32A(context_, text.data(), static_cast<int>(text.size()), &size) == 0) {
       return false;
     }
-    *extent = {size.cx, size.cy};
-    return true;
+    return ExtentWithCell(size, extent);
   }
 
   CanvasStatus PrepareBitmap(std::int32_t width, std::int32_t height) override {
@@ -261,6 +259,20 @@ class Win32TextCanvas final : public TextCanvas {
   // The coverage of a pixel of the DIB section: white text on black, its green byte.
   [[nodiscard]] std::uint8_t GreyAt(std::int32_t row, std::int32_t column) const {
     return pixels_[(static_cast<std::size_t>(row) * width_ + column) * 4 + 1];
+  }
+
+  // GDI may answer an empty string with 0 x 0 (Wine does); the extent's height is the cell
+  // height whatever the string, so it then comes from the font's metrics.
+  bool ExtentWithCell(SIZE size, TextExtent* extent) {
+    if (size.cy == 0) {
+      TEXTMETRICW metrics{};
+      if (GetTextMetricsW(context_, &metrics) == 0) {
+        return false;
+      }
+      size.cy = metrics.tmHeight;
+    }
+    *extent = {size.cx, size.cy};
+    return true;
   }
 
   // Selects the bitmap, draws white on black, and puts back the previous bitmap and colours.
