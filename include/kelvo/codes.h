@@ -43,7 +43,8 @@ inline constexpr std::uint32_t PARAM_MANAGER = 0x2000000b;
 inline constexpr std::uint32_t PARAM_EXTENSION_FIRST = 0x20001000;
 inline constexpr std::uint32_t PARAM_EXTENSION_LAST = 0x20001FFF;
 // The record is a KelvoTimeSource (kelvo/time_source.h). Taken by the classes with a display
-// time, the clock, the countdown, the drawing surface and the mixer.
+// time, the clock and the countdown. The drawing surface, the mixer (it draws timed streams
+// by PARAM_PRESENT_TIME) and the marquee (it counts frames) read no clock: RESULT_NOT_HANDLED.
 inline constexpr std::uint32_t PARAM_TIME_SOURCE = 0x20001001;
 // The record is a KelvoColorSpace (kelvo/color_space.h): the matrix and range every colour
 // is converted into. Taken by the text, clock, countdown, marquee, image, drawing-surface and

@@ -27,8 +27,6 @@ class CommonParameters {
   // A display time set and read through PARAM_DURATION, a time source and the lock.
   static constexpr std::uint32_t kDisplayTime =
       kSetDuration | kSetTimeSource | kGetDuration | kGetLock;
-  // A time source and the lock; the class has no display time of its own.
-  static constexpr std::uint32_t kTimeSourceAndLock = kSetTimeSource | kGetLock;
 
   explicit CommonParameters(std::uint32_t codes) : codes_(codes) {}
 

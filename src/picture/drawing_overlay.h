@@ -45,9 +45,9 @@ class CKelvoOverlayDC final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   void ClearMirror();
   [[nodiscard]] std::size_t mirror_bytes() const;
 
-  // The time source is taken like every overlay's, though nothing of this overlay runs on
-  // time; the overlay has no display time.
-  CommonParameters common_{CommonParameters::kTimeSourceAndLock};
+  // Nothing of this overlay runs on time: it has no display time and takes no time source
+  // (PARAM_TIME_SOURCE answers 1).
+  CommonParameters common_{CommonParameters::kGetLock};
   std::int32_t shown_ = 0;
   std::int32_t duration_ = -1;
   picture::PictureLayer layer_;

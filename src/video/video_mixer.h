@@ -49,8 +49,9 @@ class CKelvoOverlayVideo final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   // Links a new buffer in before the first one whose number is greater or equal (unsigned).
   void Link(std::unique_ptr<COverlayVideoBufferListNode> node);
 
-  // The mixer has no display time: PARAM_DURATION is its own.
-  CommonParameters common_{CommonParameters::kTimeSourceAndLock};
+  // The mixer has no display time (PARAM_DURATION is its own) and reads no clock: timed
+  // streams are drawn by the host's present time, so PARAM_TIME_SOURCE answers 1.
+  CommonParameters common_{CommonParameters::kGetLock};
   video::ScalerSource* scalers_;
   COverlayVideoBufferListNode* chain_ = nullptr;  // owned, with every buffer linked from it
   std::int32_t stream_count_ = 0;

@@ -55,5 +55,27 @@ TEST(CreateVideoProcessor, EachCallGivesANewObject) {
   EXPECT_NE(first.get(), second.get());
 }
 
+// A time source is taken (0) by the classes whose display time or drawing runs on a clock,
+// and answered 1 by those with no time of their own: the drawing-surface overlay, the mixer
+// (it draws timed streams by the host's present time) and the marquee (it counts frames).
+TEST(CreateVideoProcessor, OnlyClassesThatReadAClockTakeATimeSource) {
+  struct Case {
+    std::int32_t type;
+    std::int32_t result;
+  };
+  const Case cases[] = {{TYPE_TEXT, 0},        {TYPE_TIME, 0},   {TYPE_COUNTDOWN, 0},
+                        {TYPE_MOSAIC, 0},      {TYPE_IMAGE, 0},  {TYPE_SINGLE_VIDEO, 0},
+                        {TYPE_MANAGER, 0},     {TYPE_DC, 1},     {TYPE_DC_LONG, 1},
+                        {TYPE_VIDEO_MIXER, 1}, {TYPE_MARQUEE, 1}};
+  for (const Case& c : cases) {
+    std::int32_t type = c.type;
+    std::unique_ptr<CKelvoBaseVideoProcessor> processor(CreateVideoProcessor(&type));
+    ASSERT_NE(processor, nullptr) << c.type;
+    KelvoTimeSource source{};
+    EXPECT_EQ(processor->SetParam(PARAM_TIME_SOURCE, &source), c.result) << c.type;
+    EXPECT_EQ(processor->SetParam(PARAM_TIME_SOURCE, nullptr), RESULT_E_POINTER) << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace kelvo
