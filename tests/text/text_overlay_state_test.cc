@@ -341,8 +341,9 @@ TEST_P(TextOverlayState, EachRenderingFailureIsReported) {
   };
   for (const Case& c : cases) {
     std::int32_t code = GetParam().type;
-    std::unique_ptr<CKelvoBaseVideoProcessor> fresh(CreateVideoProcessor(&code));
+    // The canvases outlive the overlay: the canvas it keeps reports to them when destroyed.
     FakeTextCanvasFactory canvases;
+    std::unique_ptr<CKelvoBaseVideoProcessor> fresh(CreateVideoProcessor(&code));
     dynamic_cast<TextOverlayBase*>(fresh.get())->SetCanvasFactory(&canvases);
     KelvoTimeSource source = time_.record();
     fresh->SetParam(PARAM_TIME_SOURCE, &source);

@@ -23,8 +23,7 @@ class Frame {
  public:
   static constexpr std::ptrdiff_t kGuard = 64;
 
-  Frame(int width, int height, int padding = 6)
-      : width_(width), height_(height), stride_(2 * width + padding) {
+  Frame(int width, int height, int padding = 6) : stride_(2 * width + padding) {
     bytes_.resize(static_cast<std::size_t>(2 * kGuard + stride_ * height));
     std::mt19937 random(static_cast<unsigned>(width * 7919 + height));
     for (auto& b : bytes_) {
@@ -43,8 +42,6 @@ class Frame {
   }
 
  private:
-  int width_;
-  int height_;
   std::ptrdiff_t stride_;
   std::vector<std::uint8_t> bytes_;
 };
