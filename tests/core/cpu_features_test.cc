@@ -28,9 +28,11 @@ TEST(CpuFeatures, ScopedLimitCapsTheLevelAndRestoresIt) {
 
 TEST(CpuFeatures, X86ProcessorsHaveAtLeastSse2) {
 #if defined(__SSE2__)
-  if (std::getenv("KELVO_SIMD") == nullptr) {
-    EXPECT_GE(CpuSimdLevel(), SimdLevel::kSse2);
-  }
+  // The processor's own level, above the cap of the test program's pass.
+  const SimdLevel cap = LimitSimdLevel(SimdLevel::kAvx2);
+  const SimdLevel level = CpuSimdLevel();
+  LimitSimdLevel(cap);
+  EXPECT_GE(level, SimdLevel::kSse2);
 #else
   GTEST_SKIP() << "not an SSE2 build";
 #endif

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/cpu_features.h"
+#include "support/simd_check.h"
 
 namespace kelvo::testing {
 
@@ -17,8 +18,9 @@ inline std::string SimdLevelName(const ::testing::TestParamInfo<SimdLevel>& info
   return info.param == SimdLevel::kAvx2 ? "Avx2" : "Sse2";
 }
 
-// A test at a level this processor lacks (or KELVO_SIMD caps) skips with this message.
-inline bool SimdLevelMissing(SimdLevel level) { return CpuSimdLevel() < level; }
+// A test of a kernel of a level this processor lacks (or KELVO_SIMD caps) skips with this
+// message. The kernel is called by name, so the cap of the program's pass does not matter.
+inline bool SimdLevelMissing(SimdLevel level) { return ProgramSimdLevel() < level; }
 inline constexpr const char* kSimdLevelMissing =
     "this processor (or KELVO_SIMD) does not offer the level";
 

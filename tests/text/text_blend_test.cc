@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
-#include "support/simd_levels.h"
+#include "support/simd_check.h"
 
 namespace kelvo::text {
 namespace {
@@ -21,19 +21,9 @@ ColorCache RandomCache(std::mt19937& random, std::uint32_t transparency) {
   return UpdateColorCache(colour, background, transparency);
 }
 
-#if defined(__SSE2__)
-class TextBlendSimd : public ::testing::TestWithParam<SimdLevel> {};
-
-TextBlendRowKernel KernelAt(SimdLevel level) {
-  return level == SimdLevel::kAvx2 ? &TextBlendRowAvx2 : &TextBlendRowSse2;
-}
-
 // Transparencies 0 and 100 (opaque box, no box), 25, 50 and 1 (weights 64, 128 and 2, the
 // shifted box) and others (the multiplied box).
-TEST_P(TextBlendSimd, MatchesScalarOnRandomRows) {
-  if (testing::SimdLevelMissing(GetParam())) {
-    GTEST_SKIP() << testing::kSimdLevelMissing;
-  }
+void CheckTextBlendRow(TextBlendRowKernel kernel, TextBlendRowKernel reference) {
   std::mt19937 random(5);
   constexpr std::size_t kGuard = 29;
   const std::uint32_t transparencies[] = {0, 100, 50, 1, 99, 37, 25};
@@ -57,8 +47,8 @@ TEST_P(TextBlendSimd, MatchesScalarOnRandomRows) {
     }
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
-    TextBlendRowScalar(scalar.data() + kGuard + offset, mask.data() + offset, width, cache);
-    KernelAt(GetParam())(simd.data() + kGuard + offset, mask.data() + offset, width, cache);
+    reference(scalar.data() + kGuard + offset, mask.data() + offset, width, cache);
+    kernel(simd.data() + kGuard + offset, mask.data() + offset, width, cache);
     ASSERT_EQ(scalar, simd) << "width " << width << " offset " << offset << " weight "
                             << cache.weight;
     const auto row_begin = static_cast<std::ptrdiff_t>(kGuard + offset);
@@ -68,8 +58,8 @@ TEST_P(TextBlendSimd, MatchesScalarOnRandomRows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TextBlendSimd, testing::SimdLevels(), testing::SimdLevelName);
-#endif
+KELVO_CHECK_SIMD_KERNEL(TextBlendRow, BestTextBlendRowKernel, &TextBlendRowScalar,
+                        CheckTextBlendRow);
 
 std::vector<TextBlendRowKernel> Kernels() {
   return {&TextBlendRowScalar, BestTextBlendRowKernel()};

@@ -9,6 +9,7 @@
 #include "core/color_space.h"
 #include "support/color_patches.h"
 #include "support/random_bytes.h"
+#include "support/simd_check.h"
 #include "support/simd_levels.h"
 
 namespace kelvo::video {
@@ -91,19 +92,11 @@ TEST(BgraToYuy2, PairsShareTheRoundedMeanOfTheirChroma) {
   }
 }
 
-#if defined(__SSE2__)
 // Whole images of random pixels: the source ends exactly at its last pixel (a read past it
 // is caught by AddressSanitizer), the destination rows lie 2 * width bytes apart as in the
 // working plane, and nothing past the last row's last macro-pixel is written.
-class BgraToYuy2Simd : public ::testing::TestWithParam<SimdLevel> {};
-
 // Widths up to 70: four AVX2 steps of 16 pixels, SSE2 steps of 8 and the scalar tail.
-TEST_P(BgraToYuy2Simd, MatchesScalarOnRandomImages) {
-  if (testing::SimdLevelMissing(GetParam())) {
-    GTEST_SKIP() << testing::kSimdLevelMissing;
-  }
-  const BgraToYuy2RowKernel kernel =
-      GetParam() == SimdLevel::kAvx2 ? &BgraToYuy2RowAvx2 : &BgraToYuy2RowSse2;
+void CheckBgraToYuy2Row(BgraToYuy2RowKernel kernel, BgraToYuy2RowKernel reference) {
   std::mt19937 random(7);
   constexpr std::size_t kGuard = 40;
   for (int iteration = 0; iteration < 3000; ++iteration) {
@@ -122,7 +115,7 @@ TEST_P(BgraToYuy2Simd, MatchesScalarOnRandomImages) {
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
     ConvertBgraToYuy2(source.data() + offset, pitch, width, height,
-                      scalar.data() + destination_offset, destination_pitch, &BgraToYuy2RowScalar);
+                      scalar.data() + destination_offset, destination_pitch, reference);
     ConvertBgraToYuy2(source.data() + offset, pitch, width, height,
                       simd.data() + destination_offset, destination_pitch, kernel);
     ASSERT_EQ(scalar, simd) << width << "x" << height;
@@ -130,6 +123,12 @@ TEST_P(BgraToYuy2Simd, MatchesScalarOnRandomImages) {
     ASSERT_TRUE(SameRange(simd, original, destination_offset + written, simd.size()));
   }
 }
+
+KELVO_CHECK_SIMD_KERNEL(BgraToYuy2Row, BestBgraToYuy2RowKernel, &BgraToYuy2RowScalar,
+                        CheckBgraToYuy2Row);
+
+#if defined(__SSE2__)
+class BgraToYuy2Simd : public ::testing::TestWithParam<SimdLevel> {};
 
 // The same in every colour space: the converters against the scalar one, byte for byte.
 TEST_P(BgraToYuy2Simd, MatchesScalarInEveryColorSpace) {
@@ -160,16 +159,10 @@ TEST_P(BgraToYuy2Simd, MatchesScalarInEveryColorSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BgraToYuy2Simd, testing::SimdLevels(), testing::SimdLevelName);
-
-class ExtractAlphaSimd : public ::testing::TestWithParam<SimdLevel> {};
+#endif
 
 // Widths up to 70: two AVX2 steps of 32 pixels, an SSE2 step of 16 or 8, and a scalar tail.
-TEST_P(ExtractAlphaSimd, MatchesScalarOnRandomImages) {
-  if (testing::SimdLevelMissing(GetParam())) {
-    GTEST_SKIP() << testing::kSimdLevelMissing;
-  }
-  const AlphaRowKernel kernel =
-      GetParam() == SimdLevel::kAvx2 ? &ExtractAlphaRowAvx2 : &ExtractAlphaRowSse2;
+void CheckAlphaRow(AlphaRowKernel kernel, AlphaRowKernel reference) {
   std::mt19937 random(8);
   constexpr std::size_t kGuard = 24;
   for (int iteration = 0; iteration < 3000; ++iteration) {
@@ -185,7 +178,7 @@ TEST_P(ExtractAlphaSimd, MatchesScalarOnRandomImages) {
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
     ExtractAlpha(source.data() + offset, pitch, width, height, transparency, scalar.data() + kGuard,
-                 &ExtractAlphaRowScalar);
+                 reference);
     ExtractAlpha(source.data() + offset, pitch, width, height, transparency, simd.data() + kGuard,
                  kernel);
     ASSERT_EQ(scalar, simd) << width << "x" << height << " t " << transparency;
@@ -194,8 +187,7 @@ TEST_P(ExtractAlphaSimd, MatchesScalarOnRandomImages) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ExtractAlphaSimd, testing::SimdLevels(), testing::SimdLevelName);
-#endif
+KELVO_CHECK_SIMD_KERNEL(AlphaRow, BestAlphaRowKernel, &ExtractAlphaRowScalar, CheckAlphaRow);
 
 TEST(ExtractAlpha, WeightsAlphaByTheTransparency) {
   struct Case {

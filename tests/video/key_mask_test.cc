@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
-#include "support/simd_levels.h"
+#include "support/simd_check.h"
 
 namespace kelvo::video {
 namespace {
@@ -70,16 +70,8 @@ TEST(KeyMask, MatchingMacroPixelsTakeTheKeyWeightOthersAreOpaque) {
   }
 }
 
-#if defined(__SSE2__)
-class KeyMaskSimd : public ::testing::TestWithParam<SimdLevel> {};
-
 // Widths up to 80: two AVX2 steps of 32 pixels, then SSE2 steps and the scalar tail.
-TEST_P(KeyMaskSimd, MatchesScalarOnRandomImages) {
-  if (testing::SimdLevelMissing(GetParam())) {
-    GTEST_SKIP() << testing::kSimdLevelMissing;
-  }
-  const KeyMaskRowKernel kernel =
-      GetParam() == SimdLevel::kAvx2 ? &KeyMaskRowAvx2 : &KeyMaskRowSse2;
+void CheckKeyMaskRow(KeyMaskRowKernel kernel, KeyMaskRowKernel reference) {
   std::mt19937 random(11);
   constexpr std::size_t kGuard = 24;
   for (int iteration = 0; iteration < 3000; ++iteration) {
@@ -109,7 +101,7 @@ TEST_P(KeyMaskSimd, MatchesScalarOnRandomImages) {
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
     BuildKeyMask(image.data() + offset, pitch, width, height, key, transparency,
-                 scalar.data() + kGuard, &KeyMaskRowScalar);
+                 scalar.data() + kGuard, reference);
     BuildKeyMask(image.data() + offset, pitch, width, height, key, transparency,
                  simd.data() + kGuard, kernel);
     ASSERT_EQ(scalar, simd) << width << "x" << height;
@@ -118,8 +110,7 @@ TEST_P(KeyMaskSimd, MatchesScalarOnRandomImages) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, KeyMaskSimd, testing::SimdLevels(), testing::SimdLevelName);
-#endif
+KELVO_CHECK_SIMD_KERNEL(KeyMaskRow, BestKeyMaskRowKernel, &KeyMaskRowScalar, CheckKeyMaskRow);
 
 }  // namespace
 }  // namespace kelvo::video

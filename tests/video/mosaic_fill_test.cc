@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
+#include "support/simd_check.h"
 
 namespace kelvo::video {
 namespace {
@@ -16,8 +17,7 @@ using kelvo::testing::RandomBytes;
 
 constexpr int kBlocks[] = {4, 8, 16, 24, 32};
 
-#if defined(__SSE2__)
-TEST(MosaicRowKernel, Sse2MatchesScalarOnRandomRows) {
+void CheckMosaicRow(MosaicRowKernel kernel, MosaicRowKernel reference) {
   std::mt19937 random(1234);
   constexpr std::size_t kGuard = 37;
   for (int iteration = 0; iteration < 4000; ++iteration) {
@@ -28,8 +28,8 @@ TEST(MosaicRowKernel, Sse2MatchesScalarOnRandomRows) {
     const std::vector<std::uint8_t> original = RandomBytes(random, size);
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
-    MosaicFillRowScalar(scalar.data() + kGuard + offset, width, block);
-    MosaicFillRowSse2(simd.data() + kGuard + offset, width, block);
+    reference(scalar.data() + kGuard + offset, width, block);
+    kernel(simd.data() + kGuard + offset, width, block);
     ASSERT_EQ(scalar, simd) << "width " << width << " block " << block << " offset " << offset;
     const auto row_begin = static_cast<std::ptrdiff_t>(kGuard + offset);
     const auto row_end = row_begin + 2 * width;
@@ -37,7 +37,7 @@ TEST(MosaicRowKernel, Sse2MatchesScalarOnRandomRows) {
     ASSERT_TRUE(std::equal(simd.begin() + row_end, simd.end(), original.begin() + row_end));
   }
 }
-#endif
+KELVO_CHECK_SIMD_KERNEL(MosaicRow, BestMosaicRowKernel, &MosaicFillRowScalar, CheckMosaicRow);
 
 TEST(MosaicRowKernel, BlocksTakeTheirFirstMacroPixelWithY1ReplacedByY0) {
   // Two 4-pixel blocks and a 2-pixel partial block.
