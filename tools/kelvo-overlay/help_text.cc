@@ -67,7 +67,10 @@ Overlays (each option adds one; repeat them for more):
                       video from the start, or for good with -1 (the default).
   --text KEY=VALUE,...,text=TEXT
                       a line of text (UTF-8, at most 259 UTF-16 units); text= comes last
-                      and takes the rest of the value, commas included
+                      and takes the rest of the value, commas included; or file=PATH
+                      instead of text=: the first line of that file, shown again whenever
+                      the file is replaced (by rename, or written and closed), for live
+                      scores and titles
   --clock KEY=VALUE,...
                       the local time; date=yes puts the date before it, hours=12 gives
                       12-hour time with AM or PM
@@ -153,6 +156,19 @@ Encoding of -o FILE:
   --bitrate B         bits per second instead, e.g. 4000000, 4000k or 4M
   --preset P          the encoder's speed preset, e.g. ultrafast or slow for libx264
   --pix-fmt F         the pixel format to encode, e.g. yuv420p or yuv422p10le
+
+Changes while the video runs:
+  --control FILE      overlay lines applied again whenever FILE is replaced (write a new
+                      file and rename it into place; a file is read only once complete).
+                      One overlay a line: KIND id=NAME,SETTINGS for text, clock, countdown
+                      and marquee (e.g. marquee id=ticker,speed=3,y=680,text=News) or KIND
+                      id=NAME VALUES for image and mosaic (e.g. image id=logo logo.png
+                      40,40); remove id=NAME, blank lines and # comments. The whole file is
+                      made ready off the video's path and switched in between two frames:
+                      changed lines change, new ids appear, missing ids go, unchanged ones
+                      (a moving ticker) go on. A file that does not parse, or that the
+                      library refuses, is reported once and the overlays stay. They lie over
+                      the command line's overlays, under its marquees and the logo
 
 Other options:
   -v, --verbose       show FFmpeg's own messages

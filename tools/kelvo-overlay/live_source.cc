@@ -83,6 +83,12 @@ bool LiveSource::Next(PipelineItem& item, YuyvFramePool& pool) {
       }
     } catch (const InputStalled& stalled) {
       stopped = stalled.what();
+    } catch (const ToolError& dropped) {
+      // A connection that broke off (a peer that hung up, a network error) is opened again.
+      if (Interrupted()) {
+        throw;
+      }
+      stopped = dropped.what();
     }
     if (!more) {
       if (Interrupted()) {

@@ -21,7 +21,7 @@ KelvoLocalTime LocalTimeNow(const KelvoTimeSource* time_source) {
 }  // namespace
 
 OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
-                           const KelvoTimeSource* time_source)
+                           const KelvoTimeSource* time_source, bool live_marquees)
     : size_(requests.size()) {
   std::int32_t type = TYPE_MANAGER;
   manager_.reset(CreateVideoProcessor(&type));
@@ -45,14 +45,19 @@ OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSiz
       marquees.push_back(&request);
       continue;
     }
+    if (const auto* text = std::get_if<TextRequest>(&request.parameters);
+        text && !text->file.empty()) {
+      continue;  // a live overlay
+    }
     AddToManager(request, ListedOverlay{*manager_, *list, ++id}, frame, now, feeds_);
   }
-  if (!marquees.empty()) {
+  command_line_marquees_ = !marquees.empty();
+  if (command_line_marquees_ || live_marquees) {
     marquees_ = std::make_unique<MarqueeSet>(marquees, frame);
   }
 }
 
-void OverlayChain::Process(YuyvFrame& frame, const FrameTime& time) {
+void OverlayChain::Process(YuyvFrame& frame, const FrameTime& time, LiveOverlays* live) {
   for (const std::unique_ptr<PipFeed>& pip : feeds_.pips) {
     pip->Feed(time.timestamp);
   }
@@ -60,7 +65,10 @@ void OverlayChain::Process(YuyvFrame& frame, const FrameTime& time) {
     feeds_.mix->Feed(time.timestamp);
   }
   manager_->Process(frame.data(), frame.data(), frame.stride(), frame.stride());
-  if (marquees_) {
+  if (live != nullptr) {
+    live->Process(frame, time);
+  }
+  if (marquees_ && (command_line_marquees_ || (live != nullptr && live->has_marquee()))) {
     marquees_->Process(frame, time);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "frame_size.h"
 #include "frame_time.h"
+#include "live_overlays.h"
 #include "marquee_set.h"
 #include "overlay_builder.h"
 #include "overlay_request.h"
@@ -23,13 +24,16 @@ class OverlayChain {
  public:
   // Sets up every request for frames of the given size, reading time from time_source (the
   // system clock when null). Throws ToolError as AddToManager and MarqueeSet do.
+  // A --text with file= is left to the live overlays. With live_marquees, the logo is made
+  // even without a --marquee, for marquees that may come while the video runs.
   OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
-               const KelvoTimeSource* time_source = nullptr);
+               const KelvoTimeSource* time_source = nullptr, bool live_marquees = false);
 
   // Hands the second videos their frames due at the frame's time, runs the manager over frame
   // (of the chain's frame size) and then the marquees at the frame's time. Throws ToolError when
-  // the library refuses a second video's frame.
-  void Process(YuyvFrame& frame, const FrameTime& time);
+  // the library refuses a second video's frame. The live overlays (when given) are drawn after
+  // the manager's and under the marquees and the logo, which shows whenever any marquee runs.
+  void Process(YuyvFrame& frame, const FrameTime& time, LiveOverlays* live = nullptr);
 
   [[nodiscard]] std::size_t size() const { return size_; }
 
@@ -37,7 +41,8 @@ class OverlayChain {
   std::size_t size_ = 0;
   std::unique_ptr<CKelvoBaseVideoProcessor> manager_;
   VideoFeeds feeds_;
-  std::unique_ptr<MarqueeSet> marquees_;  // null without --marquee
+  std::unique_ptr<MarqueeSet> marquees_;  // null without --marquee (and live marquees)
+  bool command_line_marquees_ = false;
 };
 
 }  // namespace kelvo_overlay

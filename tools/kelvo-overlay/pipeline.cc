@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <pthread.h>
@@ -20,6 +21,8 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include "control_file.h"
+#include "file_watch.h"
 #include "frame_sink.h"
 #include "frame_source.h"
 #include "image_writer.h"
@@ -35,6 +38,7 @@ extern "C" {
 #include "run_summary.h"
 #include "terminal_text.h"
 #include "test_pattern_source.h"
+#include "text_file.h"
 #include "tool_error.h"
 #include "video_clock.h"
 #include "video_reader.h"
@@ -228,7 +232,41 @@ int RunPipeline(const Options& options) {
   // Overlays run on the video's time unless the real clock is asked for.
   VideoClock clock(options.start_time.value_or(CurrentLocalTime()));
   const KelvoTimeSource time_source = clock.record();
-  OverlayChain overlays(options.overlays, library_size, options.realtime ? nullptr : &time_source);
+  const KelvoTimeSource* const overlay_time = options.realtime ? nullptr : &time_source;
+  OverlayChain overlays(options.overlays, library_size, overlay_time,
+                        !options.control_path.empty());
+  // The overlays that change while the video runs: texts read from files and the control
+  // file's, made on the watching thread. The watch stops before the readers go.
+  std::unique_ptr<LiveOverlays> live;
+  std::vector<std::unique_ptr<TextFile>> text_files;
+  std::unique_ptr<ControlFile> control_file;
+  std::unique_ptr<FileWatch> watch;
+  std::vector<const OverlayRequest*> file_texts;
+  for (const OverlayRequest& request : options.overlays) {
+    const auto* text = std::get_if<TextRequest>(&request.parameters);
+    if (text != nullptr && !text->file.empty()) {
+      file_texts.push_back(&request);
+    }
+  }
+  if (!file_texts.empty() || !options.control_path.empty()) {
+    live = std::make_unique<LiveOverlays>(file_texts.size() + 1);
+    watch = std::make_unique<FileWatch>();
+    for (const OverlayRequest* request : file_texts) {
+      text_files.push_back(std::make_unique<TextFile>(*request, library_size, overlay_time, *live,
+                                                      text_files.size()));
+      TextFile* const reader = text_files.back().get();
+      watch->Add(std::get<TextRequest>(request->parameters).file,
+                 [reader](const std::optional<std::string>& contents) { reader->Read(contents); });
+    }
+    if (!options.control_path.empty()) {
+      control_file = std::make_unique<ControlFile>(options.control_path, library_size, overlay_time,
+                                                   *live, file_texts.size());
+      ControlFile* const reader = control_file.get();
+      watch->Add(options.control_path,
+                 [reader](const std::optional<std::string>& contents) { reader->Read(contents); });
+    }
+    watch->Start();
+  }
   std::vector<StillOutput> stills;
   stills.reserve(options.stills.size());
   for (const StillRequest& still : options.stills) {
@@ -240,8 +278,8 @@ int RunPipeline(const Options& options) {
   RunControl control;
   ProgressLine progress(isatty(STDERR_FILENO) != 0, ExpectedFrames(options, *source));
   StageContext context{pool, control, progress};
-  RunStages(options, *source, sink.get(), OverlayStageSetup{overlays, clock, format, stills},
-            context);
+  RunStages(options, *source, sink.get(),
+            OverlayStageSetup{overlays, clock, format, stills, live.get()}, context);
   blocked.reset();  // a request that came after the source stage ended is taken now
   const std::int64_t done = control.frames();
   progress.Finish(done);

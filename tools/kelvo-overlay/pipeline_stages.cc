@@ -133,7 +133,7 @@ void RunOverlayStage(const OverlayStageSetup& setup, ItemQueue& input, ItemQueue
                          FrameDuration(setup.format.frame_rate, timestamp - previous_timestamp)};
     previous_timestamp = timestamp;
     setup.clock.SetFrameTime(static_cast<std::uint64_t>(timestamp / kFrameTimeUnitsPerMillisecond));
-    setup.chain.Process(*frame->picture, time);
+    setup.chain.Process(*frame->picture, time, setup.live);
     for (StillOutput& still : setup.stills) {
       if (still.frame == frame->number) {
         still.writer->Write(*frame->picture, setup.format.size, setup.format.color_space);

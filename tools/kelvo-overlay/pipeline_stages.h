@@ -17,6 +17,7 @@ extern "C" {
 #include "frame_sink.h"
 #include "frame_source.h"
 #include "image_writer.h"
+#include "live_overlays.h"
 #include "overlay_chain.h"
 #include "pipeline_item.h"
 #include "progress_line.h"
@@ -54,6 +55,7 @@ struct OverlayStageSetup {
   VideoClock& clock;
   const VideoFormat& format;
   std::vector<StillOutput>& stills;
+  LiveOverlays* live = nullptr;  // the overlays that change while the video runs, if any
 };
 
 // Sets the video clock to each frame's time, runs the overlays over it with the frame's

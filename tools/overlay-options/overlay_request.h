@@ -44,6 +44,7 @@ struct TextLook {
 struct TextRequest {
   TextLook look;
   std::u16string text;
+  std::string file;  // file=PATH: the text is the file's first line, read again as it changes
 
   bool operator==(const TextRequest&) const = default;
 };

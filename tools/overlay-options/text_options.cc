@@ -173,6 +173,13 @@ std::string ParseTextRequest(std::string_view value, TextRequest& request) {
     if (!error.empty()) {
       break;
     }
+    if (item.key == "file") {
+      if (item.value.empty()) {
+        return "file needs a file name";
+      }
+      request.file = item.value;
+      continue;
+    }
     if (item.key == "text") {
       has_text = true;
       if (!Utf8ToUtf16(item.value, &request.text)) {
@@ -185,10 +192,13 @@ std::string ParseTextRequest(std::string_view value, TextRequest& request) {
       continue;
     }
     std::optional<std::string> look = ApplyLookItem(item, request.look);
-    error = look ? *look : UnknownKey(item, std::string(kLookKeys) + ", text (last)");
+    error = look ? *look : UnknownKey(item, std::string(kLookKeys) + ", file, text (last)");
   }
-  if (error.empty() && !has_text) {
-    error = "needs text=TEXT as its last setting";
+  if (error.empty() && has_text && !request.file.empty()) {
+    error = "takes text=TEXT or file=PATH, not both";
+  }
+  if (error.empty() && !has_text && request.file.empty()) {
+    error = "needs text=TEXT as its last setting, or file=PATH";
   }
   return error;
 }
