@@ -19,7 +19,30 @@ namespace {
 enum Property : guint {
   kPropertySilent = 1,
   kPropertyStartTime,
+  kPropertyExact,
 };
+
+// The colour space of the stream's colorimetry; the library's own conversion for a matrix it
+// does not know.
+KelvoColorSpace ColorSpaceOf(const GstVideoColorimetry& colorimetry) {
+  std::int32_t matrix = COLOR_MATRIX_DEFAULT;
+  switch (colorimetry.matrix) {
+    case GST_VIDEO_COLOR_MATRIX_BT601:
+      matrix = COLOR_MATRIX_BT601;
+      break;
+    case GST_VIDEO_COLOR_MATRIX_BT709:
+      matrix = COLOR_MATRIX_BT709;
+      break;
+    case GST_VIDEO_COLOR_MATRIX_BT2020:
+      matrix = COLOR_MATRIX_BT2020_NCL;
+      break;
+    default:
+      return KelvoColorSpace{COLOR_MATRIX_DEFAULT, 0};
+  }
+  return KelvoColorSpace{matrix, colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255
+                                     ? COLOR_RANGE_FULL
+                                     : COLOR_RANGE_LIMITED};
+}
 
 // The settings and the streaming state of one element. Settings change under the lock from
 // any thread; the streaming thread rebuilds the overlays under it before a frame, so a change
@@ -28,6 +51,7 @@ struct FilterState {
   std::mutex lock;
   bool changed = true;
   bool silent = false;
+  bool exact = false;  // no extensions: the library's default drawing
   std::string start_time_text;
   std::optional<kelvo_overlay::CivilTime> start_time;  // unset: the wall clock
   std::string start_time_error;
@@ -42,6 +66,7 @@ struct FilterState {
   gint width = 0;
   gint height = 0;
   bool yuy2 = true;  // the frames' format; others can only be attached to
+  KelvoColorSpace color_space{COLOR_MATRIX_DEFAULT, 0};  // of the caps' colorimetry
   std::string format_name = "YUY2";
   // Attaching: downstream takes composition meta (asked at each rebuild) and the attach
   // property asks for it. The overlays then draw into a scratch frame and their surfaces go
@@ -104,8 +129,12 @@ bool Rebuild(GstKelvoFilter* filter, FilterState& state) {
   }
   if (error.empty() && !state.silent && !requests.empty()) {
     KelvoTimeSource source = state.clock->record();
+    kelvo_gst::Extensions extensions;
+    if (!state.exact) {
+      extensions = kelvo_gst::Extensions{true, state.color_space};
+    }
     state.overlays =
-        kelvo_gst::OverlaySet::Make(requests, state.width, state.height, source,
+        kelvo_gst::OverlaySet::Make(requests, state.width, state.height, source, extensions,
                                     state.attaching ? state.device.get() : nullptr, error);
   }
   state.scratch.assign(
@@ -249,6 +278,7 @@ gboolean SetInfo(GstVideoFilter* video_filter, GstCaps* /*incaps*/, GstVideoInfo
   // of the next even width.
   state.width = (width + 1) & ~1;
   state.height = GST_VIDEO_INFO_HEIGHT(in_info);
+  state.color_space = ColorSpaceOf(GST_VIDEO_INFO_COLORIMETRY(in_info));
   kelvo_gst::SettingsChanged(filter);
   return TRUE;
 }
@@ -291,6 +321,9 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
     case kPropertySilent:
       state.silent = g_value_get_boolean(value) != FALSE;
       break;
+    case kPropertyExact:
+      state.exact = g_value_get_boolean(value) != FALSE;
+      break;
     case kPropertyStartTime: {
       const gchar* text = g_value_get_string(value);
       state.start_time_text = text != nullptr ? text : "";
@@ -318,6 +351,9 @@ void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
   switch (id) {
     case kPropertySilent:
       g_value_set_boolean(value, state.silent ? TRUE : FALSE);
+      break;
+    case kPropertyExact:
+      g_value_set_boolean(value, state.exact ? TRUE : FALSE);
       break;
     case kPropertyStartTime:
       g_value_set_string(value, state.start_time_text.c_str());
@@ -359,6 +395,14 @@ static void gst_kelvo_filter_class_init(GstKelvoFilterClass* klass) {
           "Local time \"YYYY-MM-DD HH:MM:SS\" at running time 0, for clocks, countdowns and "
           "display times; empty: the wall-clock time when the element starts",
           "", kFlags));
+  g_object_class_install_property(
+      object_class, kPropertyExact,
+      g_param_spec_boolean(
+          "exact", "Exact",
+          "Draw as the library does by default: 1-bit text, marquees in whole frames and pixel "
+          "pairs, its own colour conversion; off: anti-aliased text, smooth marquee motion and "
+          "colours converted into the caps' colorimetry",
+          FALSE, kFlags));
   auto* transform_class = GST_BASE_TRANSFORM_CLASS(klass);
   transform_class->start = Start;
   transform_class->stop = Stop;

@@ -214,8 +214,8 @@ class Builder {
 
 std::unique_ptr<OverlaySet> OverlaySet::Make(
     const std::vector<kelvo_overlay::OverlayRequest>& requests, std::int32_t width,
-    std::int32_t height, const KelvoTimeSource& time_source, KelvoMemorySurfaceDevice* device,
-    std::string& error) {
+    std::int32_t height, const KelvoTimeSource& time_source, const Extensions& extensions,
+    KelvoMemorySurfaceDevice* device, std::string& error) {
   auto set = std::make_unique<OverlaySet>();
   std::int32_t type = TYPE_MANAGER;
   set->manager_.reset(static_cast<CKelvoBaseVideoProcessor2*>(CreateVideoProcessor(&type)));
@@ -226,10 +226,23 @@ std::unique_ptr<OverlaySet> OverlaySet::Make(
     return nullptr;
   }
   set->manager_->SetFrameSize(width, height);
-  // The manager hands the time source and the devices to every overlay it makes.
+  // The manager hands the time source, the extensions and the devices to every overlay it
+  // makes.
   KelvoTimeSource source = time_source;
   if (set->manager_->SetParam(PARAM_TIME_SOURCE, &source) != RESULT_OK) {
     error = "the overlay manager refused the time source";
+    return nullptr;
+  }
+  std::int32_t on = 1;
+  KelvoColorSpace color_space = extensions.color_space;
+  if (extensions.smooth && (set->manager_->SetParam(PARAM_SMOOTH_TEXT, &on) != RESULT_OK ||
+                            set->manager_->SetParam(PARAM_SMOOTH_MOTION, &on) != RESULT_OK)) {
+    error = "the overlay manager refused smooth text and motion";
+    return nullptr;
+  }
+  if (color_space.matrix != COLOR_MATRIX_DEFAULT &&
+      set->manager_->SetParam(PARAM_COLOR_SPACE, &color_space) != RESULT_OK) {
+    error = "the overlay manager refused the colour space";
     return nullptr;
   }
   if (device != nullptr) {

@@ -34,6 +34,7 @@ DirectSurface ClockSurface() {
   kelvo_overlay::VideoClock clock(kStart);
   KelvoTimeSource source = clock.record();
   EXPECT_EQ(text->SetParam(PARAM_TIME_SOURCE, &source), RESULT_OK);
+  ApplyLook(*text, kElementLook);
   text->SetFrameSize(kWidth, kHeight);
   DeviceRecord record{device->d3dDevice, device->hdDevice, 0};
   EXPECT_EQ(text->SetParam(PARAM_DEVICE, &record), RESULT_OK);

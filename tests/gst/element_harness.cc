@@ -27,14 +27,14 @@ Frame RandomFrame(int width, int height, unsigned seed) {
 }
 
 ElementHarness::ElementHarness(const std::string& description, int width, int height,
-                               const std::string& format) {
+                               const std::string& format, const std::string& colorimetry) {
   RegisterElements();
   harness_ = gst_harness_new_parse(description.c_str());
   element_ =
       gst_harness_find_element(harness_, description.substr(0, description.find(' ')).c_str());
   bus_ = gst_bus_new();
   gst_element_set_bus(harness_->element, bus_);
-  SetSize(width, height, format);
+  SetSize(width, height, format, colorimetry);
 }
 
 ElementHarness::~ElementHarness() {
@@ -43,9 +43,13 @@ ElementHarness::~ElementHarness() {
   gst_object_unref(bus_);
 }
 
-void ElementHarness::SetSize(int width, int height, const std::string& format) {
-  const std::string caps = "video/x-raw,format=" + format + ",width=" + std::to_string(width) +
-                           ",height=" + std::to_string(height) + ",framerate=25/1";
+void ElementHarness::SetSize(int width, int height, const std::string& format,
+                             const std::string& colorimetry) {
+  std::string caps = "video/x-raw,format=" + format + ",width=" + std::to_string(width) +
+                     ",height=" + std::to_string(height) + ",framerate=25/1";
+  if (!colorimetry.empty()) {
+    caps += ",colorimetry=" + colorimetry;
+  }
   gst_harness_set_src_caps_str(harness_, caps.c_str());
 }
 
@@ -108,8 +112,21 @@ std::string ElementHarness::ErrorText() {
   return text;
 }
 
-DirectRun::DirectRun(int width, int height, const kelvo_overlay::CivilTime& start)
-    : width_(width), height_(height), clock_(start), source_(clock_.record()) {}
+void ApplyLook(CKelvoBaseVideoProcessor& processor, const DirectLook& look) {
+  std::int32_t smooth = 1;
+  if (look.smooth) {
+    processor.SetParam(PARAM_SMOOTH_TEXT, &smooth);
+    processor.SetParam(PARAM_SMOOTH_MOTION, &smooth);
+  }
+  KelvoColorSpace color_space = look.color_space;
+  if (color_space.matrix != COLOR_MATRIX_DEFAULT) {
+    processor.SetParam(PARAM_COLOR_SPACE, &color_space);
+  }
+}
+
+DirectRun::DirectRun(int width, int height, const kelvo_overlay::CivilTime& start,
+                     const DirectLook& look)
+    : width_(width), height_(height), look_(look), clock_(start), source_(clock_.record()) {}
 
 CKelvoBaseVideoProcessor& DirectRun::Add(std::int32_t type) {
   std::int32_t code = type;
@@ -119,6 +136,7 @@ CKelvoBaseVideoProcessor& DirectRun::Add(std::int32_t type) {
   processor.SetFrameSize(width_, height_);
   KelvoTimeSource source = source_;
   processor.SetParam(PARAM_TIME_SOURCE, &source);
+  ApplyLook(processor, look_);
   std::int32_t endless = DURATION_ENDLESS;
   processor.SetParam(PARAM_DURATION, &endless);
   return processor;

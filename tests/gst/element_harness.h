@@ -33,12 +33,13 @@ class ElementHarness {
  public:
   // description: the element and its properties as gst-launch writes them.
   ElementHarness(const std::string& description, int width, int height,
-                 const std::string& format = "YUY2");
+                 const std::string& format = "YUY2", const std::string& colorimetry = "");
   ~ElementHarness();
   ElementHarness(const ElementHarness&) = delete;
   ElementHarness& operator=(const ElementHarness&) = delete;
 
-  void SetSize(int width, int height, const std::string& format = "YUY2");
+  void SetSize(int width, int height, const std::string& format = "YUY2",
+               const std::string& colorimetry = "");
   // Pushes frame at pts with one frame's duration; returns the flow result and, on success,
   // the bytes that came out.
   GstFlowReturn Push(const Frame& frame, GstClockTime pts, Frame* out = nullptr);
@@ -59,11 +60,27 @@ class ElementHarness {
   GstBus* bus_;
 };
 
+// Kelvo's extensions as a direct run sets them on each processor.
+struct DirectLook {
+  bool smooth = true;
+  KelvoColorSpace color_space{COLOR_MATRIX_DEFAULT, 0};
+};
+
+// What the elements use by default on frames whose caps name no colorimetry below HD:
+// anti-aliased text, smooth motion, BT.601 limited range.
+inline constexpr DirectLook kElementLook{true, {COLOR_MATRIX_BT601, COLOR_RANGE_LIMITED}};
+// The library's default drawing (exact=true).
+inline constexpr DirectLook kExactLook{false, {COLOR_MATRIX_DEFAULT, 0}};
+
+// Sets the extensions of look on a processor, as the manager hands them on.
+void ApplyLook(CKelvoBaseVideoProcessor& processor, const DirectLook& look);
+
 // The library's processors run directly over frames, each set up as a host sets it up, in
 // order, all reading the same video clock.
 class DirectRun {
  public:
-  DirectRun(int width, int height, const kelvo_overlay::CivilTime& start);
+  DirectRun(int width, int height, const kelvo_overlay::CivilTime& start,
+            const DirectLook& look = kElementLook);
 
   void AddText(const std::u16string& text, const OverlayLayout& layout);
   void AddClock(std::int32_t flags, const OverlayLayout& layout);
@@ -80,6 +97,7 @@ class DirectRun {
 
   int width_;
   int height_;
+  DirectLook look_;
   kelvo_overlay::VideoClock clock_;
   KelvoTimeSource source_;
   struct Processor {

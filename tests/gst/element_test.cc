@@ -129,6 +129,38 @@ TEST(GstElements, OverlayListIsTheLibrarysOverlaysInOrder) {
       direct);
 }
 
+TEST(GstElements, ExactDrawsAsTheLibrarysDefault) {
+  DirectRun direct(kWidth, kHeight, kStart, kExactLook);
+  DirectRun smooth(kWidth, kHeight, kStart);
+  const OverlayLayout layout{1, FONT_LARGE, 0x0000CCFF, 30, 40, 100, ANCHOR_LEFT};
+  direct.AddText(u"Kelvo, GStreamer", layout);
+  smooth.AddText(u"Kelvo, GStreamer", layout);
+  const Frame input = RandomFrame(kWidth, kHeight, 2);
+  EXPECT_TRUE(direct.Draw(input, 0) != smooth.Draw(input, 0)) << "the extensions changed nothing";
+  ExpectSameAsDirect(
+      "kelvotext exact=true text=\"Kelvo, GStreamer\" x=40 y=100 size=large color=0xFFFFCC00 "
+      "transparency=30",
+      direct);
+}
+
+// The colours are converted into the caps' colorimetry: BT.709 full range is not BT.601.
+TEST(GstElements, ColoursFollowTheCapsColorimetry) {
+  const DirectLook bt709{true, {COLOR_MATRIX_BT709, COLOR_RANGE_FULL}};
+  DirectRun direct(kWidth, kHeight, kStart, bt709);
+  DirectRun bt601(kWidth, kHeight, kStart);
+  const OverlayLayout layout{1, FONT_LARGE, 0x0000CCFF, 0, 40, 100, ANCHOR_LEFT};
+  direct.AddText(u"Colour", layout);
+  bt601.AddText(u"Colour", layout);
+  ElementHarness harness(
+      "kelvotext text=Colour x=40 y=100 size=large color=0xFFFFCC00 transparency=0", kWidth,
+      kHeight, "YUY2", "1:3:5:1");  // full range, BT.709
+  const Frame input = RandomFrame(kWidth, kHeight, 9);
+  Frame out;
+  ASSERT_EQ(harness.Push(input, 0, &out), GST_FLOW_OK);
+  EXPECT_TRUE(out == direct.Draw(input, 0));
+  EXPECT_TRUE(out != bt601.Draw(input, 0));
+}
+
 TEST(GstElements, NothingToDrawPassesTheBufferThrough) {
   const char* const descriptions[] = {
       "kelvotext", "kelvotext text=Hello silent=true", "kelvooverlay", "kelvoimage", "kelvomarquee",
