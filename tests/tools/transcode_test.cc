@@ -163,8 +163,9 @@ TEST_F(KelvoOverlayTranscoding, SecondVideosFollowTheirOwnFrameTimes) {
     second.frame_luma = levels;
     WriteMediaFile(PathOf("second.mkv"), second);
     const std::string rectangle = PathOf("second.mkv") + ",0,0,95,79";
-    {
-      const ChildResult result = RunTool({"-i", PathOf("main.mkv"), "--pip", rectangle, "-o", "-"});
+    for (const char* option : {"--pip", "--mix"}) {
+      SCOPED_TRACE(option);
+      const ChildResult result = RunTool({"-i", PathOf("main.mkv"), option, rectangle, "-o", "-"});
       ASSERT_EQ(result.exit_status, 0) << result.standard_error;
       const std::size_t frame_bytes = std::size_t{2} * 96 * 80;
       ASSERT_EQ(result.standard_output.size(), test.shown.size() * frame_bytes);
