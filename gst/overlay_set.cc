@@ -67,6 +67,10 @@ class Builder {
   }
 
   std::string operator()(const TextRequest& text) const {
+    if (!text.file.empty()) {
+      return "file= is kelvo-overlay's: the element takes its text as text=, or from the "
+             "kelvotext element's text property";
+    }
     std::vector<KelvoWideChar> units = Terminated(text.text);
     return AddWithLook(TYPE_TEXT, units.data(), text.look, "text");
   }

@@ -200,6 +200,7 @@ TEST(GstElements, BadSettingsStopTheStreamWithTheParsersMessage) {
       {"kelvooverlay overlays=\"--mosaic 0,0,9\"", "--mosaic '0,0,9' is not LEFT,TOP,RIGHT,BOTTOM"},
       {"kelvooverlay overlays=\"--pip pattern,0,0,99,99\"", "GStreamer's compositor"},
       {"kelvooverlay overlays=\"--text x=400,y=10,text=far\"", "lies outside the 320x240 frame"},
+      {"kelvooverlay overlays=\"--text x=10,y=10,file=score.txt\"", "file= is kelvo-overlay's"},
       {"kelvoclock start-time=yesterday", "start-time"},
       {"kelvoimage location=/nonexistent.png", "cannot be read"},
   };
