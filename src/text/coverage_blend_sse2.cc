@@ -1,5 +1,6 @@
 // SSE2 row kernel of the coverage blend: eight pixels (16 frame bytes, 8 coverage bytes) a
-// step in 16-bit lanes, the tail by the reference.
+// step in 16-bit lanes, the tail by the reference. Steps without coverage draw the box alone
+// (nothing at all without a box), fully covered steps the colour alone.
 #include <emmintrin.h>
 
 #include <cstring>
