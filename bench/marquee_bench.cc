@@ -27,6 +27,7 @@ extern "C" {
 #include "ratio_format.h"
 #include "recording_reporter.h"
 #include "text/marquee_blend.h"
+#include "text/marquee_coverage.h"
 #include "text/marquee_outline.h"
 
 namespace kelvo::bench {
@@ -51,6 +52,11 @@ struct Masks {
   std::vector<std::uint8_t> text_classes;
   std::vector<std::uint8_t> outline_classes;
   std::vector<std::uint8_t> layer_classes;
+  // Smooth motion's second phase: the classes one pixel to the right, one column wider.
+  std::vector<std::uint8_t> shifted_layer_classes;
+  // Smooth text: the coverage layers of the same strokes, text and outline, at both phases.
+  text::MarqueeCoverageLayers coverage;
+  text::MarqueeCoverageLayers shifted_coverage;
 };
 
 Masks MakeMasks() {
@@ -86,6 +92,16 @@ Masks MakeMasks() {
   masks.layer_classes.resize(masks.text_classes.size());
   text::ClassifyMarqueeLayers(masks.text.data(), masks.outline.data(), masks.stride, kFrameWidth,
                               kLineHeight, masks.layer_classes.data());
+  masks.shifted_layer_classes.assign(static_cast<std::size_t>(kFrameWidth + 1) * kLineHeight, 0);
+  for (int y = 0; y < kLineHeight; ++y) {
+    std::copy_n(masks.layer_classes.begin() + static_cast<std::ptrdiff_t>(y) * kFrameWidth,
+                kFrameWidth,
+                masks.shifted_layer_classes.begin() +
+                    static_cast<std::ptrdiff_t>(y) * (kFrameWidth + 1) + 1);
+  }
+  masks.coverage = text::BuildMarqueeCoverage(masks.text.data(), masks.stride, kFrameWidth,
+                                              kLineHeight, text::MarqueeCoverageStyle{kOutline});
+  masks.shifted_coverage = text::ShiftMarqueeCoverage(masks.coverage);
   return masks;
 }
 
@@ -187,6 +203,45 @@ void BenchmarkBlend(benchmark::State& state, text::MarqueeLayerRowKernel kernel,
   state.SetBytesProcessed(state.iterations() * AreaBytes());
 }
 
+// Smooth motion: the sweep alternating between the two phases, frame after frame.
+void BenchmarkBothPhases(benchmark::State& state, const Masks& masks, const Frames& frames) {
+  const text::MarqueeMaskView phases[2] = {
+      {masks.layer_classes.data(), kFrameWidth, kLineHeight, kFrameWidth},
+      {masks.shifted_layer_classes.data(), kFrameWidth + 1, kLineHeight, kFrameWidth + 1}};
+  const text::MarqueeLayerRowKernel kernel = text::BestMarqueeLayerRowKernel();
+  std::size_t next = 0;
+  std::size_t phase = 0;
+  for (auto _ : state) {
+    text::BlendMarqueeLayersWith(kernel, frames.rows[next], frames.stride, phases[phase], kBandArea,
+                                 kLayerColors);
+    next = (next + 1) % frames.rows.size();
+    phase ^= 1;
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes());
+}
+
+// Smooth text: the outline and then the text by coverage over the box, at both phases.
+void BenchmarkCoverage(benchmark::State& state, const Masks& masks, const Frames& frames) {
+  const text::MarqueeCoverageColors colors =
+      text::MakeMarqueeCoverageColors(0xFFFFFF, 0x000000, 0, kLayerColors.text);
+  const text::CoverageBlendRowKernel kernel = text::BestCoverageBlendRowKernel();
+  // The grown layers' text rows, from the margin on, as the overlay places them.
+  const std::int32_t margin = text::MarqueeCoverageMargin(text::MarqueeCoverageStyle{kOutline});
+  const text::MarqueeArea area{kFrameWidth, kLineHeight, 0, 0, margin, margin};
+  const text::MarqueeCoverageLayers* phases[2] = {&masks.coverage, &masks.shifted_coverage};
+  std::size_t next = 0;
+  std::size_t phase = 0;
+  for (auto _ : state) {
+    text::BlendMarqueeCoverage(kernel, frames.rows[next], frames.stride, *phases[phase], area,
+                               colors);
+    next = (next + 1) % frames.rows.size();
+    phase ^= 1;
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes());
+}
+
 // The same line: white text, 2-pixel black border, a half-transparent black box, moving 4 pixels
 // a frame from the right edge.
 DrawtextLine TickerDrawtextLine() {
@@ -260,6 +315,12 @@ int main(int argc, char** argv) {
       BenchmarkBlend(state, kernel.kernel, masks, blend_frame);
     })->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("MarqueeBlendBothPhases", [&](benchmark::State& state) {
+    BenchmarkBothPhases(state, masks, blend_frame);
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("MarqueeCoverageBlend", [&](benchmark::State& state) {
+    BenchmarkCoverage(state, masks, blend_frame);
+  })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("MarqueeMemcpyBaselineFromMemory", [&](benchmark::State& state) {
     BenchmarkMemcpy(state, cold_frames, source_rows);
   })->Unit(benchmark::kMicrosecond);
@@ -268,6 +329,12 @@ int main(int argc, char** argv) {
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("MarqueeBlendFromMemory", [&](benchmark::State& state) {
     BenchmarkBlend(state, text::BestMarqueeLayerRowKernel(), masks, cold_frames);
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("MarqueeBlendBothPhasesFromMemory", [&](benchmark::State& state) {
+    BenchmarkBothPhases(state, masks, cold_frames);
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("MarqueeCoverageBlendFromMemory", [&](benchmark::State& state) {
+    BenchmarkCoverage(state, masks, cold_frames);
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("MarqueeFfmpegDrawtext", [&](benchmark::State& state) {
     BenchmarkDrawtext(state, *source, TickerDrawtextLine(), AreaBytes());
@@ -296,6 +363,20 @@ int main(int argc, char** argv) {
       "MarqueeMemcpyBaselineFromMemory");
   row("one sweep, chosen (from memory)", "MarqueeBlendFromMemory",
       "MarqueeMemcpyBaselineFromMemory");
+  row("both phases, smooth motion (hot)", "MarqueeBlendBothPhases", "MarqueeMemcpyBaseline");
+  row("both phases (from memory)", "MarqueeBlendBothPhasesFromMemory",
+      "MarqueeMemcpyBaselineFromMemory");
+  row("coverage, smooth text (hot)", "MarqueeCoverageBlend", "MarqueeMemcpyBaseline");
+  row("coverage (from memory)", "MarqueeCoverageBlendFromMemory",
+      "MarqueeMemcpyBaselineFromMemory");
+  std::printf(
+      "%-34s %10s\n", "both phases / one sweep",
+      FormatNumber(Ratio(reporter.Microseconds("MarqueeBlendBothPhases"), blend), 2).c_str());
+  std::printf("%-34s %10s\n", "both phases / one sweep (memory)",
+              FormatNumber(Ratio(reporter.Microseconds("MarqueeBlendBothPhasesFromMemory"),
+                                 reporter.Microseconds("MarqueeBlendFromMemory")),
+                           2)
+                  .c_str());
   std::printf(
       "%-34s %10s\n", "two passes / one sweep",
       FormatNumber(Ratio(reporter.Microseconds("MarqueeBlendTwoPasses"), blend), 2).c_str());

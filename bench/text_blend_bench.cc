@@ -1,7 +1,7 @@
 // Benchmarks of the text blend on a 1920x1080 YUY2 frame: a clock line at the large size of a
 // 1920-pixel frame and a 259-character line cut at the right frame edge, each at transparency
 // 0, 30, 50 and 100, blended with the row kernel this processor gets, the SSE2 one and the
-// scalar one, beside a row-by-row memcpy
+// scalar one, and by coverage (anti-aliased text), beside a row-by-row memcpy
 // of the blended rectangle (the memory-bandwidth baseline) and FFmpeg's drawtext filter
 // drawing the same text with the same box on the same frame. The masks are rendered by the
 // library's own text canvas. A table of ratios from this same run follows the runs.
@@ -25,6 +25,7 @@ extern "C" {
 #include "ffmpeg_frame.h"
 #include "ratio_format.h"
 #include "recording_reporter.h"
+#include "text/coverage_blend.h"
 #include "text/text_raster.h"
 
 namespace kelvo::bench {
@@ -33,6 +34,7 @@ namespace {
 constexpr int kFrameWidth = 1920;
 constexpr int kFrameHeight = 1080;
 constexpr double kBlendToMemcpyGoal = 1.5;
+constexpr double kCoverageToMemcpyGoal = 2.0;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr std::uint32_t kTransparencies[] = {0, 30, 50, 100};
 
@@ -61,9 +63,10 @@ struct RenderedLine {
   std::int32_t em_pixels = 0;
 };
 
-std::optional<RenderedLine> Render(const Line& line, std::string& error) {
+std::optional<RenderedLine> Render(const Line& line, bool smooth, std::string& error) {
   RenderedLine rendered{line, std::make_unique<text::TextRaster>(), 0};
   text::TextRaster& raster = *rendered.raster;
+  raster.settings.smooth = smooth;
   raster.settings.frame_width = kFrameWidth;
   raster.settings.frame_height = kFrameHeight;
   raster.settings.x = line.x;
@@ -127,6 +130,23 @@ void BenchmarkBlend(benchmark::State& state, text::TextBlendRowKernel kernel,
   state.SetBytesProcessed(state.iterations() * RectangleBytes(placement));
 }
 
+void BenchmarkCoverageBlend(benchmark::State& state, text::CoverageBlendRowKernel kernel,
+                            text::TextRaster& raster, std::uint32_t transparency,
+                            const AVFrame& frame) {
+  raster.settings.transparency = transparency;
+  raster.UpdateColorCache();
+  const text::Placement& placement = raster.placement();
+  const text::BlendArea area =
+      text::DrawableArea(placement, raster.mask(), kFrameWidth, kFrameHeight);
+  const text::CoverageColors colors = text::CoverageColorsOf(raster.color_cache());
+  for (auto _ : state) {
+    text::BlendCoverageWith(kernel, Target(frame, placement), frame.linesize[0], raster.coverage(),
+                            area, colors);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * RectangleBytes(placement));
+}
+
 // White text on a black box of (100 - transparency)% opacity, at the overlay's place; the box
 // border stands for the mask's margins.
 DrawtextLine LineForDrawtext(const RenderedLine& rendered, std::uint32_t transparency) {
@@ -180,14 +200,34 @@ int main(int argc, char** argv) {
   const Line lines[] = {{"clock_large", "2026-12-23 12:34:56 PM", 16, 16},
                         {"line_259_clipped", LongText(), 0, 540}};
   std::vector<RenderedLine> rendered;
+  std::vector<RenderedLine> smooth;
   for (const Line& line : lines) {
     std::string error;
-    std::optional<RenderedLine> one = Render(line, error);
-    if (!one) {
+    std::optional<RenderedLine> one = Render(line, false, error);
+    std::optional<RenderedLine> anti_aliased = Render(line, true, error);
+    if (!one || !anti_aliased || anti_aliased->raster->coverage().values == nullptr) {
       std::fprintf(stderr, "kelvo_text_bench: %s\n", error.c_str());
       return 1;
     }
     rendered.push_back(std::move(*one));
+    smooth.push_back(std::move(*anti_aliased));
+  }
+  for (RenderedLine& line : smooth) {
+    for (const std::uint32_t transparency : kTransparencies) {
+      benchmark::RegisterBenchmark(Name("CoverageBlend", line, transparency).c_str(),
+                                   [&, transparency](benchmark::State& s) {
+                                     BenchmarkCoverageBlend(
+                                         s, kelvo::text::BestCoverageBlendRowKernel(), *line.raster,
+                                         transparency, *work);
+                                   })
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(Name("CoverageBlendScalarKernel", line, transparency).c_str(),
+                                   [&, transparency](benchmark::State& s) {
+                                     BenchmarkCoverageBlend(s, &kelvo::text::CoverageBlendRowScalar,
+                                                            *line.raster, transparency, *work);
+                                   })
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   for (RenderedLine& line : rendered) {
     const kelvo::text::Placement placement = line.raster->placement();
@@ -256,6 +296,32 @@ int main(int argc, char** argv) {
   }
   std::printf("blend/memcpy above %.1f in %d of %d measured cases\n", kBlendToMemcpyGoal, over_goal,
               measured);
+
+  std::printf("\nAnti-aliased text blended by coverage, the same lines, from this run\n");
+  std::printf("%-18s %6s %10s %12s %16s %16s %16s\n", "line", "transp", "memcpy_us", "coverage_us",
+              "coverage/memcpy", "coverage/exact", "scalar/coverage");
+  int coverage_measured = 0;
+  int coverage_over_goal = 0;
+  for (std::size_t i = 0; i < smooth.size(); ++i) {
+    const auto copy = reporter.Microseconds(MemcpyName(rendered[i]));
+    for (const std::uint32_t transparency : kTransparencies) {
+      const auto coverage = reporter.Microseconds(Name("CoverageBlend", smooth[i], transparency));
+      const auto scalar =
+          reporter.Microseconds(Name("CoverageBlendScalarKernel", smooth[i], transparency));
+      const auto exact = reporter.Microseconds(Name("Blend", rendered[i], transparency));
+      const auto ratio = Ratio(coverage, copy);
+      if (ratio) {
+        ++coverage_measured;
+        coverage_over_goal += *ratio > kCoverageToMemcpyGoal ? 1 : 0;
+      }
+      std::printf("%-18s %6u %10s %12s %16s %16s %16s\n", smooth[i].line.name, transparency,
+                  FormatNumber(copy, 1).c_str(), FormatNumber(coverage, 1).c_str(),
+                  FormatNumber(ratio, 2).c_str(), FormatNumber(Ratio(coverage, exact), 2).c_str(),
+                  FormatNumber(Ratio(scalar, coverage), 2).c_str());
+    }
+  }
+  std::printf("coverage/memcpy above %.1f in %d of %d measured cases\n", kCoverageToMemcpyGoal,
+              coverage_over_goal, coverage_measured);
   benchmark::Shutdown();
   return 0;
 }
