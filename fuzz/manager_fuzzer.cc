@@ -20,6 +20,7 @@
 #include "compose/overlay_manager.h"
 #include "fuzz_input.h"
 #include "fuzz_pictures.h"
+#include "fuzz_text_extensions.h"
 #include "kelvo/kelvo.h"
 #include "support/fake_processor.h"
 
@@ -157,8 +158,13 @@ class ManagerRun {
         break;
       }
       case 13: {
-        KelvoTimeSource source{&FuzzTicks, nullptr, &ticks_};
-        manager_.SetParam(PARAM_TIME_SOURCE, &source);
+        // The time source, or a text extension the manager hands on to its overlays.
+        if (Pick(1) == 0) {
+          KelvoTimeSource source{&FuzzTicks, nullptr, &ticks_};
+          manager_.SetParam(PARAM_TIME_SOURCE, &source);
+        } else {
+          kelvo_fuzz::DriveTextExtension(input_, manager_);
+        }
         break;
       }
       case 14:

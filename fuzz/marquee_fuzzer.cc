@@ -1,5 +1,6 @@
 // Drives a marquee with a sequence of calls: content records with texts of any length and
-// content, frame sizes (down to the ends of the int32 range), styles and display times, and
+// content, frame sizes (down to the ends of the int32 range), styles, display times, smooth
+// text, shadow and smooth motion, and
 // frames whose timestamps jump back and forth; now and then the exported marquee calls on a
 // manager made for a frame of any size. Each frame buffer is exactly as large as the frame the
 // marquee was told, so AddressSanitizer reports any byte written outside it; the padding between
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "fuzz_text_extensions.h"
 #include "kelvo/kelvo.h"
 
 namespace {
@@ -169,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t height = 0;
   std::int64_t timestamp = 0;
   for (int call = 0; call < 48 && !input.empty(); ++call) {
-    switch (input.Small(7)) {
+    switch (input.Small(8)) {
       case 0:
         width = FrameSide(input, 400);
         height = FrameSide(input, 200);
@@ -206,6 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 5:
         RunMarqueeCalls(input);
+        break;
+      case 6:
+        kelvo_fuzz::DriveTextExtension(input, *marquee);
         break;
       default:
         RunFrame(input, *marquee, width, height, &timestamp);

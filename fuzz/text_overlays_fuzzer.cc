@@ -15,6 +15,7 @@
 
 #include "fuzz_frame.h"
 #include "fuzz_input.h"
+#include "fuzz_text_extensions.h"
 #include "kelvo/kelvo.h"
 #include "support/fake_text_canvas.h"
 #include "text/text_overlay_base.h"
@@ -132,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t height = 0;
   const int calls = platform_canvas ? 12 : 48;
   for (int call = 0; call < calls && !input.empty(); ++call) {
-    switch (input.Small(10)) {
+    switch (input.Small(11)) {
       case 0: {
         // Mostly frame-sized values, now and then 0, negative or up to the widest.
         const int kind = input.Small(4);
@@ -216,6 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         : 1 + input.Small(30);
         break;
       }
+      case 9:
+        kelvo_fuzz::DriveTextExtension(input, *overlay);
+        break;
       default:
         RunFrame(input, *overlay, width, height);
         break;
