@@ -1,10 +1,9 @@
 // Drives a marquee with a sequence of calls: content records with texts of any length and
 // content, frame sizes (down to the ends of the int32 range), styles, display times, smooth
-// text, shadow and smooth motion, and
-// frames whose timestamps jump back and forth; now and then the exported marquee calls on a
-// manager made for a frame of any size. Each frame buffer is exactly as large as the frame the
-// marquee was told, so AddressSanitizer reports any byte written outside it; the padding between
-// rows must come back untouched.
+// text, shadow and smooth motion, and frames whose timestamps jump back and forth; now and then
+// the exported marquee calls on a manager made for a frame of any size. Each frame buffer is
+// exactly as large as the frame the marquee was told, so AddressSanitizer reports any byte
+// written outside it; the padding between rows must come back untouched.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/random_bytes.h"
-#include "support/simd_levels.h"
+#include "support/simd_check.h"
 
 namespace kelvo::text {
 namespace {
@@ -21,21 +21,13 @@ CoverageColors RandomColors(std::mt19937& random, std::uint32_t transparency) {
   return CoverageColorsOf(UpdateColorCache(colour, background, transparency));
 }
 
-#if defined(__SSE2__)
-class CoverageBlendSimd : public ::testing::TestWithParam<SimdLevel> {};
-
-CoverageBlendRowKernel KernelAt(SimdLevel level) {
-  return level == SimdLevel::kAvx2 ? &CoverageBlendRowAvx2 : &CoverageBlendRowSse2;
-}
-
-TEST_P(CoverageBlendSimd, MatchesScalarOnRandomRows) {
-  if (testing::SimdLevelMissing(GetParam())) {
-    GTEST_SKIP() << testing::kSimdLevelMissing;
-  }
+// Transparencies 0 and 100 (opaque box, no box) and others (the weighted box); rows of any
+// coverage, of the ends of the range, and of runs without coverage or fully covered.
+void CheckCoverageBlendRow(CoverageBlendRowKernel kernel, CoverageBlendRowKernel reference) {
   std::mt19937 random(14);
   constexpr std::size_t kGuard = 29;
   const std::uint32_t transparencies[] = {0, 100, 50, 1, 99, 37};
-  for (int iteration = 0; iteration < 5000; ++iteration) {
+  for (int iteration = 0; iteration < 6000; ++iteration) {
     const std::int32_t width = 2 * std::uniform_int_distribution<std::int32_t>(1, 90)(random);
     const std::size_t offset = std::uniform_int_distribution<std::size_t>(0, 15)(random);
     const CoverageColors colors = RandomColors(random, transparencies[iteration % 6]);
@@ -48,18 +40,24 @@ TEST_P(CoverageBlendSimd, MatchesScalarOnRandomRows) {
       for (auto& value : coverage) {
         value = static_cast<std::uint8_t>(value < 86 ? 0 : value < 172 ? 255 : value & 0x81);
       }
+    } else if (iteration % 4 == 1) {
+      // Text-like: runs of 16 without coverage or fully covered between edges.
+      for (std::size_t k = 0; k < coverage.size(); ++k) {
+        const int run = static_cast<int>((k / 16) % 3);
+        coverage[k] = run == 0 ? 0 : run == 1 ? 255 : coverage[k];
+      }
     }
     std::vector<std::uint8_t> scalar = original;
     std::vector<std::uint8_t> simd = original;
-    CoverageBlendRowScalar(scalar.data() + kGuard + offset, coverage.data() + offset, width,
-                           colors);
-    KernelAt(GetParam())(simd.data() + kGuard + offset, coverage.data() + offset, width, colors);
-    ASSERT_EQ(scalar, simd) << "width " << width << " offset " << offset;
+    reference(scalar.data() + kGuard + offset, coverage.data() + offset, width, colors);
+    kernel(simd.data() + kGuard + offset, coverage.data() + offset, width, colors);
+    ASSERT_EQ(scalar, simd) << "width " << width << " offset " << offset << " weight "
+                            << colors.weight;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CoverageBlendSimd, testing::SimdLevels(), testing::SimdLevelName);
-#endif
+KELVO_CHECK_SIMD_KERNEL(CoverageBlendRow, BestCoverageBlendRowKernel, &CoverageBlendRowScalar,
+                        CheckCoverageBlendRow);
 
 // Floating-point reference: the colour over the box (as the exact blend forms it) by the
 // coverage's share; U and V by the pair's mean coverage.
