@@ -42,6 +42,9 @@ class CKelvoOverlayManager final : public ProcessorImpl<CKelvoBaseVideoProcessor
   std::int32_t SetOverlayStyle(std::int32_t id, std::int32_t type, void* style) override;
   std::int32_t GetOverlayStyle(std::int32_t id, void* style) override;
 
+  // Control calls waiting for a call of another thread that has left the lock to end.
+  [[nodiscard]] std::int32_t calls_held_back() const { return lock_.threads_in_wait(); }
+
  private:
   // The fixed slots by long type code minus 0x20000001.
   enum Slot : std::size_t { kText, kClock, kImage, kMixer, kDrawing, kSlotCount };

@@ -29,6 +29,9 @@ class CKelvoOverlayImage final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   std::int32_t SetParam(std::uint32_t code, void* record) override;
   std::int32_t Process(void* data, void* data2, std::int32_t stride, std::int32_t extra) override;
 
+  // Control calls waiting for a load of another thread to end.
+  [[nodiscard]] std::int32_t calls_held_back() const { return common_.lock.threads_in_wait(); }
+
   // Picture files are read through reader from now on; null restores the platform's. The
   // reader must outlive the overlay's loads.
   void SetPictureReader(picture::PictureReader* reader) { reader_ = reader; }

@@ -38,12 +38,14 @@ void Lock::Leave() { LeaveNative(); }
 
 void Lock::Wait() {
   const std::uint64_t epoch = epoch_.load();
+  in_wait_.fetch_add(1);
   gate_waiters_.fetch_add(1);
   LeaveNative();
   WaitOnGate([](const Lock& lock, std::uint64_t seen,
                 std::uint64_t /*unused*/) { return lock.epoch_.load() != seen; },
              epoch, 0);
   gate_waiters_.fetch_sub(1);
+  in_wait_.fetch_sub(1);
   Enter();
 }
 

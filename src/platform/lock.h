@@ -46,6 +46,8 @@ class Lock {
   KelvoLockObject* Native();
   // Control calls in Enter that do not hold the lock yet.
   [[nodiscard]] std::int32_t waiting() const { return waiting_.load(); }
+  // Threads in Wait.
+  [[nodiscard]] std::int32_t threads_in_wait() const { return in_wait_.load(); }
 
  private:
   // The platform's parts.
@@ -65,6 +67,7 @@ class Lock {
   std::atomic<std::int32_t> gate_waiters_{0};
   // Counts NotifyAll calls.
   std::atomic<std::uint64_t> epoch_{0};
+  std::atomic<std::int32_t> in_wait_{0};
   // Storage for the platform objects, which overlay code must not see the definitions of:
   // the lock itself, and the mutex and condition variable a frame waits on.
   static constexpr std::size_t kStorageSize = 64;

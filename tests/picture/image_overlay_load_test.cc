@@ -40,6 +40,7 @@ class Latch {
     std::unique_lock<std::mutex> guard(mutex_);
     opened_.wait(guard, [&] { return open_; });
   }
+  [[nodiscard]] int arrivals() const { return arrived_.load(); }
   // Spins until count loads have reached the latch.
   void AwaitArrivals(int count) const {
     while (arrived_.load() < count) {
@@ -156,12 +157,18 @@ TEST_F(ImageOverlayLoad, AControlCallMadeDuringALoadLandsAfterIt) {
   std::int32_t load_result = -1;
   std::thread load([&] { load_result = SetPicture(overlay_, u"x"); });
   reader_.latch.AwaitArrivals(1);
-  bool later_saw_load_done = false;
+  std::atomic<bool> later_saw_load_done{false};
+  std::atomic<bool> later_done{false};
   std::thread later([&] {
     std::int32_t seconds = 30;
     overlay_.SetParam(PARAM_DURATION, &seconds);
     later_saw_load_done = reader_.passed.load() == 1;
+    later_done = true;
   });
+  // The later call waits for the load (or, were it not to, is done before it).
+  while (overlay_.calls_held_back() == 0 && !later_done.load()) {
+    std::this_thread::yield();
+  }
   reader_.latch.Open();
   load.join();
   later.join();
@@ -175,7 +182,16 @@ TEST_F(ImageOverlayLoad, AFrameSizeChangeDuringALoadReadsTheNewPictureForTheNewS
   reader_.latched = u"b";
   std::thread load([&] { SetPicture(overlay_, u"b"); });
   reader_.latch.AwaitArrivals(1);
-  std::thread resize([&] { overlay_.SetFrameSize(kWidth / 2, kHeight / 2); });
+  std::atomic<bool> resized{false};
+  std::thread resize([&] {
+    overlay_.SetFrameSize(kWidth / 2, kHeight / 2);
+    resized = true;
+  });
+  // The resize waits for the load (or, were it not to, reloads at the latch itself).
+  while (overlay_.calls_held_back() == 0 && !resized.load() && reader_.latch.arrivals() < 2) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(1, reader_.latch.arrivals());
   reader_.latch.Open();
   load.join();
   resize.join();
@@ -226,6 +242,43 @@ TEST(ManagerPictureLoad, FramesGoOnWhilePicturesAreAdded) {
   EXPECT_EQ(RESULT_OK, added);
   // Of equal priorities the one added later is drawn later, on top.
   EXPECT_EQ(107, DrawnV(manager));
+}
+
+// A record that removes an overlay, sent while that overlay is still being added, lands
+// after the add: the overlay ends up removed, not listed after its removal.
+TEST(ManagerPictureLoad, ARemovalMadeDuringAnAddLandsAfterIt) {
+  LatchedReader reader;
+  LatchedFactory factory{&reader};
+  CKelvoOverlayManager manager(ProcessorFactory{&LatchedFactory::Create, &factory});
+  manager.SetFrameSize(kWidth, kHeight);
+  IOverlayManager* overlays = nullptr;
+  ASSERT_EQ(RESULT_OK, manager.GetParam(PARAM_MANAGER, &overlays));
+  reader.latched = u"b";
+  platform::WideChar blue[2] = {u'b', 0};
+  ImageContent blue_content{blue};
+  std::int32_t added = -1;
+  std::thread add([&] { added = overlays->AddOverlay(2, TYPE_IMAGE, &blue_content, 30); });
+  reader.latch.AwaitArrivals(1);
+  std::atomic<std::int32_t> removed{-1};
+  std::thread remove([&] {
+    OverlayRecord record{};
+    record.type = TYPE_IMAGE;
+    record.id = 2;
+    record.layout.show = 0;
+    removed = manager.SetParam(PARAM_CONTENT, &record);
+  });
+  // The removal waits for the add (or, were it not to, is done before it).
+  while (manager.calls_held_back() == 0 && removed.load() == -1) {
+    std::this_thread::yield();
+  }
+  reader.latch.Open();
+  add.join();
+  remove.join();
+  EXPECT_EQ(RESULT_OK, added);
+  EXPECT_EQ(RESULT_OK, removed.load());  // it found the overlay to remove
+  std::uint32_t priority = 0;
+  EXPECT_EQ(RESULT_BAD_ARGUMENT, overlays->GetOverlayPriority(2, &priority));
+  EXPECT_EQ(128, DrawnV(manager));
 }
 
 TEST(ManagerPictureLoad, TheFixedImageSlotLoadsWithoutHoldingFramesUp) {
