@@ -78,10 +78,8 @@ void RunPicture(FuzzInput& input, CKelvoBaseVideoProcessor& scaler, const Size& 
   const bool strides_cover = source_stride >= pixel_bytes * made_source.width &&
                              output_stride >= pixel_bytes * made_output.width;
   const bool even = pixel_bytes == 1 || ((source.width | output.width) & 1) == 0;
-  // Reductions beyond 32 to 1 either way are refused.
-  const bool reducible = source.width <= std::int64_t{32} * output.width &&
-                         source.height <= std::int64_t{32} * output.height;
-  const bool expected = source.Valid() && output.Valid() && strides_cover && even && reducible;
+  // Every ratio scales, reductions and enlargements of any size either way.
+  const bool expected = source.Valid() && output.Valid() && strides_cover && even;
   std::int32_t result = 0;
   if (pixel_bytes == 2) {
     result =
