@@ -728,6 +728,7 @@ TEST_F(KelvoOverlayProgram, NoOutputOverwritesASecondVideoOrAPictureItReads) {
       {"--mix", "pattern,0,0,79,79", "--mix", video + ",80,0,159,79", "-o", same_video},
       {"--image", picture, "0,0", "--still", "1", same_picture},
       {"--image", picture, "0,0", "-o", same_picture},
+      {"--control", picture, "--still", "0", same_picture},
   };
   for (const std::vector<std::string>& overlap : overlaps) {
     std::vector<std::string> arguments = base;

@@ -65,12 +65,15 @@ struct InputFile {
   std::string option;  // "-i" or the overlay's argument
 };
 
-// Every file the run reads: the input video and the sources of --pip, --mix and --image (the
-// pattern is no file).
+// Every file the run reads from the start: the input video, the --control file and the sources
+// of --pip, --mix and --image (the pattern is no file).
 std::vector<InputFile> InputFiles(const Options& options) {
   std::vector<InputFile> files;
   if (options.input_kind == InputKind::kFile) {
     files.push_back(InputFile{options.input_path, "-i"});
+  }
+  if (!options.control_path.empty()) {
+    files.push_back(InputFile{options.control_path, "--control"});
   }
   for (const OverlayRequest& request : options.overlays) {
     if (const auto* const pip = std::get_if<PipRequest>(&request.parameters)) {

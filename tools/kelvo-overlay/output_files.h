@@ -1,6 +1,6 @@
 // Checks on the files a run will write, made before anything is opened: no output may be a
-// file the run reads (the input, a --pip, --mix or --image source) or another output, and an
-// existing file is overwritten only when allowed.
+// file the run reads (the input, the --control file, a --pip, --mix or --image source) or
+// another output, and an existing file is overwritten only when allowed.
 #ifndef KELVO_OVERLAY_OUTPUT_FILES_H_
 #define KELVO_OVERLAY_OUTPUT_FILES_H_
 
