@@ -104,7 +104,6 @@ bool LiveSource::Next(PipelineItem& item, YuyvFramePool& pool) {
       const AVRational base = reader_->format().time_base;
       if (!offset_) {
         // The first frame after a reconnect follows the last one by a frame.
-        offset_ = 0;
         offset_ = last_timestamp_ + frame_duration_ - Shifted(frame->timestamp, base);
       }
       std::int64_t timestamp = Shifted(frame->timestamp, base);
