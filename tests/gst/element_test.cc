@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "civil_time.h"
 #include "element_harness.h"
 
 namespace kelvo::gst_testing {
@@ -47,6 +48,32 @@ TEST(GstElements, ClockShowsTheStartTimePlusTheRunningTime) {
                          " date=true twelve-hour=true x=300 y=10 halignment=right "
                          "transparency=40",
                      direct);
+}
+
+// Without start-time a clock shows the wall-clock time at which the element started plus the
+// running time: the element reads the wall clock while it starts, between the two reads here.
+TEST(GstElements, ClockWithoutStartTimeShowsTheWallClock) {
+  const kelvo_overlay::CivilTime before = kelvo_overlay::CurrentLocalTime();
+  ElementHarness harness("kelvoclock date=true x=16 y=16 transparency=0", kWidth, kHeight);
+  const kelvo_overlay::CivilTime after = kelvo_overlay::CurrentLocalTime();
+  const OverlayLayout layout{1, FONT_SMALL, 0x00FFFFFF, 0, 16, 16, ANCHOR_LEFT};
+  const Frame input = RandomFrame(kWidth, kHeight, 6);
+  const GstClockTime pts = 3 * GST_SECOND;
+  Frame out;
+  ASSERT_EQ(harness.Push(input, pts, &out), GST_FLOW_OK);
+  bool shown = false;
+  for (const kelvo_overlay::CivilTime& start : {before, after}) {
+    DirectRun direct(kWidth, kHeight, start);
+    direct.AddClock(TIME_SHOW_DATE, layout);
+    shown = shown || out == direct.Draw(input, pts);
+  }
+  EXPECT_TRUE(shown);
+  // A clock an hour off is another frame.
+  kelvo_overlay::CivilTime off = before;
+  off.hour = (off.hour + 1) % 24;
+  DirectRun wrong(kWidth, kHeight, off);
+  wrong.AddClock(TIME_SHOW_DATE, layout);
+  EXPECT_TRUE(out != wrong.Draw(input, pts));
 }
 
 TEST(GstElements, CountdownCountsFromTheStartTime) {
