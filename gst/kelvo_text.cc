@@ -34,7 +34,8 @@ struct TextSettings {
     if (text.empty()) {
       return {};
     }
-    kelvo_overlay::TextRequest request{look, {}};
+    kelvo_overlay::TextRequest request;
+    request.look = look;
     std::string error =
         kelvo_gst::ReadText(text, kelvo_overlay::kLongestText, "text", request.text);
     if (error.empty()) {
