@@ -21,6 +21,7 @@
 #include "fuzz_input.h"
 #include "fuzz_pictures.h"
 #include "fuzz_text_extensions.h"
+#include "fuzz_time.h"
 #include "kelvo/kelvo.h"
 #include "support/fake_processor.h"
 
@@ -59,8 +60,6 @@ KelvoFontHandle TickerFont() {
   return font;
 }
 
-std::uint64_t FuzzTicks(void* context) { return *static_cast<std::uint64_t*>(context); }
-
 // Surfaces in memory for the pictures made from records after PARAM_DEVICE; made once.
 KelvoMemorySurfaceDevice* SurfaceDevices() {
   static KelvoMemorySurfaceDevice* devices = KelvoCreateMemorySurfaceDevice();
@@ -80,6 +79,8 @@ class ManagerRun {
         fakes_(fakes),
         manager_(fakes ? factory_.factory() : kelvo::ProcessorFactory::Library()) {
     factory_.log_frames = false;
+    KelvoTimeSource source = time_.record();
+    manager_.SetParam(PARAM_TIME_SOURCE, &source);
     if (!fakes_) {
       const auto& size = kStartSizes[Pick(static_cast<int>(std::size(kStartSizes)) - 1)];
       width_ = size[0];
@@ -160,7 +161,7 @@ class ManagerRun {
       case 13: {
         // The time source, or a text extension the manager hands on to its overlays.
         if (Pick(1) == 0) {
-          KelvoTimeSource source{&FuzzTicks, nullptr, &ticks_};
+          KelvoTimeSource source = time_.record();
           manager_.SetParam(PARAM_TIME_SOURCE, &source);
         } else {
           kelvo_fuzz::DriveTextExtension(input_, manager_);
@@ -169,8 +170,9 @@ class ManagerRun {
       }
       case 14:
         // Time jumps forward by up to an hour, or back.
-        ticks_ = Pick(3) == 0 ? ticks_ / 2
-                              : ticks_ + static_cast<std::uint32_t>(input_.Int32()) % 3600000;
+        time_.ticks = Pick(3) == 0
+                          ? time_.ticks / 2
+                          : time_.ticks + static_cast<std::uint32_t>(input_.Int32()) % 3600000;
         break;
       default:
         Script();
@@ -560,9 +562,9 @@ class ManagerRun {
 
   FuzzInput& input_;
   bool fakes_;
+  kelvo_fuzz::FuzzTime time_;  // outlives the manager and its overlays
   FakeFactory factory_;
   CKelvoOverlayManager manager_;
-  std::uint64_t ticks_ = 1000000;
   std::int64_t timestamp_ = 0;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;

@@ -11,14 +11,14 @@
 
 #include "fuzz_frame.h"
 #include "fuzz_input.h"
+#include "fuzz_time.h"
 #include "kelvo/kelvo.h"
 
 namespace {
 
 using kelvo_fuzz::FuzzInput;
+using kelvo_fuzz::FuzzTime;
 using kelvo_fuzz::RunFrame;
-
-std::uint64_t FuzzTicks(void* context) { return *static_cast<std::uint64_t*>(context); }
 
 }  // namespace
 
@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!mosaic) {
     std::abort();
   }
-  std::uint64_t ticks = 1000000;
+  FuzzTime time;
+  FuzzTime stopped;
+  KelvoTimeSource source = time.record();
+  mosaic->SetParam(PARAM_TIME_SOURCE, &source);
   std::int32_t width = 0;
   std::int32_t height = 0;
   for (int call = 0; call < 64 && !input.empty(); ++call) {
@@ -60,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 4: {
-        KelvoTimeSource source{input.Small(1) != 0 ? &FuzzTicks : nullptr, nullptr, &ticks};
-        mosaic->SetParam(PARAM_TIME_SOURCE, &source);
+        // This clock again, or one that stands still.
+        KelvoTimeSource again = input.Small(1) != 0 ? time.record() : stopped.record();
+        mosaic->SetParam(PARAM_TIME_SOURCE, &again);
         break;
       }
       case 5: {
@@ -77,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 6:
-        ticks += static_cast<std::uint32_t>(input.Int32()) % 10000u;
+        time.ticks += static_cast<std::uint32_t>(input.Int32()) % 10000u;
         break;
       default:
         RunFrame(input, *mosaic, width, height);

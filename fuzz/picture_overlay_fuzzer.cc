@@ -11,6 +11,7 @@
 
 #include "fuzz_input.h"
 #include "fuzz_pictures.h"
+#include "fuzz_time.h"
 #include "kelvo/kelvo.h"
 
 namespace {
@@ -70,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input(data, size);
   std::int32_t image_code = TYPE_IMAGE;
   std::int32_t drawing_code = TYPE_DC;
+  kelvo_fuzz::FuzzTime time;  // the image's display time's clock; outlives the overlays
   std::unique_ptr<CKelvoBaseVideoProcessor> image(CreateVideoProcessor(&image_code));
   std::unique_ptr<CKelvoBaseVideoProcessor> drawing(CreateVideoProcessor(&drawing_code));
   if (!image || !drawing) {
     std::abort();
   }
+  KelvoTimeSource source = time.record();
+  image->SetParam(PARAM_TIME_SOURCE, &source);
   KelvoMemorySurfaceDevice* devices = KelvoCreateMemorySurfaceDevice();
   Frame frame = MakeFrame(0, 0, 0);
 

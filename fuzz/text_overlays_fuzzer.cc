@@ -16,6 +16,7 @@
 #include "fuzz_frame.h"
 #include "fuzz_input.h"
 #include "fuzz_text_extensions.h"
+#include "fuzz_time.h"
 #include "kelvo/kelvo.h"
 #include "support/fake_text_canvas.h"
 #include "text/text_overlay_base.h"
@@ -23,17 +24,8 @@
 namespace {
 
 using kelvo_fuzz::FuzzInput;
+using kelvo_fuzz::FuzzTime;
 using kelvo_fuzz::RunFrame;
-
-struct FuzzTime {
-  std::uint64_t ticks = 1000000;
-  KelvoLocalTime local{2016, 4, 1, 11, 9, 3, 7, 0};
-};
-
-std::uint64_t FuzzTicks(void* context) { return static_cast<FuzzTime*>(context)->ticks; }
-void FuzzLocalTime(void* context, KelvoLocalTime* time) {
-  *time = static_cast<FuzzTime*>(context)->local;
-}
 
 // A string of exactly its units: with or without a terminator, long or short, with
 // surrogates and control characters among ordinary letters.
@@ -121,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dynamic_cast<kelvo::text::TextOverlayBase&>(*overlay).SetCanvasFactory(&canvases);
   }
   FuzzTime time;
-  KelvoTimeSource source{&FuzzTicks, &FuzzLocalTime, &time};
+  KelvoTimeSource source = time.record();
   overlay->SetParam(PARAM_TIME_SOURCE, &source);
   KelvoLogFont description{};
   description.lfHeight = -12;

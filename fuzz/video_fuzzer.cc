@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "fuzz_time.h"
 #include "kelvo/kelvo.h"
 
 namespace {
@@ -184,11 +185,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input(data, size);
   std::int32_t single_code = TYPE_SINGLE_VIDEO;
   std::int32_t mixer_code = TYPE_VIDEO_MIXER;
+  kelvo_fuzz::FuzzTime time;  // the display time's clock; outlives the overlays
   std::unique_ptr<CKelvoBaseVideoProcessor> video(CreateVideoProcessor(&single_code));
   std::unique_ptr<CKelvoBaseVideoProcessor> mixer(CreateVideoProcessor(&mixer_code));
   if (!video || !mixer) {
     std::abort();
   }
+  KelvoTimeSource clock = time.record();
+  video->SetParam(PARAM_TIME_SOURCE, &clock);
   std::int32_t width = 0;
   std::int32_t height = 0;
   for (int step = 0; step < 40 && !input.empty(); ++step) {
