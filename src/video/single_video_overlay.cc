@@ -59,6 +59,15 @@ std::int32_t CKelvoOverlaySingleVideo::SetParam(std::uint32_t code, void* record
       }
       return RESULT_OK;
     }
+    case PARAM_SCALE_FILTER: {
+      const std::int32_t result = video::ReadScaleFilter(record, scale_filter_);
+      if (result == RESULT_OK) {
+        for (COverlayVideoBuffer& buffer : buffers_) {
+          buffer.SetScaleFilter(scale_filter_);
+        }
+      }
+      return result;
+    }
     default:
       return RESULT_NOT_HANDLED;
   }
@@ -71,6 +80,10 @@ std::int32_t CKelvoOverlaySingleVideo::GetParam(std::uint32_t code, void* record
   ScopedLock guard(&common_.lock);
   if (code == PARAM_STYLE) {
     return ReadStyle(record);
+  }
+  if (code == PARAM_SCALE_FILTER) {
+    std::memcpy(record, &scale_filter_, sizeof scale_filter_);
+    return RESULT_OK;
   }
   return RESULT_NOT_HANDLED;
 }

@@ -47,6 +47,7 @@ class CKelvoOverlaySingleVideo final : public ProcessorImpl<CKelvoBaseVideoProce
   int front_index_ = 0;
   std::optional<VideoStreamDesc> pending_style_;
   Crop crop_;
+  std::int32_t scale_filter_ = SCALE_FILTER_BALANCED;  // what PARAM_SCALE_FILTER reads
 };
 
 }  // namespace kelvo

@@ -21,10 +21,6 @@ std::int32_t SpanLength(std::int32_t first, std::int32_t last) {
       length, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// The most a placement may be smaller than its source, each way: the scaling library's
-// filter fails on stronger reductions.
-constexpr std::int64_t kLargestReduction = 32;
-
 bool SizeTakesFrames(std::int32_t width, std::int32_t height) {
   return width > 0 && height > 0 && 2 * std::int64_t{width} * height <= kLargestImageBytes;
 }
@@ -53,9 +49,7 @@ std::int32_t COverlayVideoBuffer::Configure(const VideoStreamDesc& descriptor) {
   Hide();
   accepts_frames_ = false;
   const bool usable = SizeTakesFrames(buffer_width_, buffer_height_) &&
-                      SizeTakesFrames(descriptor.sourceWidth, descriptor.sourceHeight) &&
-                      descriptor.sourceWidth <= kLargestReduction * buffer_width_ &&
-                      descriptor.sourceHeight <= kLargestReduction * buffer_height_;
+                      SizeTakesFrames(descriptor.sourceWidth, descriptor.sourceHeight);
   if (!usable ||
       (buffer_width_ == descriptor.sourceWidth && buffer_height_ == descriptor.sourceHeight)) {
     scaler_.reset();
@@ -67,6 +61,9 @@ std::int32_t COverlayVideoBuffer::Configure(const VideoStreamDesc& descriptor) {
         return RESULT_OUT_OF_MEMORY;
       }
       scaler_->ReservedA();
+      if (scale_filter_ >= 0) {
+        scaler_->SetParam(PARAM_SCALE_FILTER, &scale_filter_);
+      }
     }
     scaler_->SetFrameSize(descriptor.sourceWidth, descriptor.sourceHeight);
     // A new scaler has no output size yet, even when the buffer kept its size: the size may
@@ -87,6 +84,14 @@ std::int32_t COverlayVideoBuffer::ConfigureLocked(const VideoStreamDesc& descrip
   ScopedLock intake(&intake_lock_);
   ScopedLock queue(&queue_lock_);
   return Configure(descriptor);
+}
+
+void COverlayVideoBuffer::SetScaleFilter(std::int32_t filter) {
+  ScopedLock intake(&intake_lock_);
+  scale_filter_ = filter;
+  if (scaler_) {
+    scaler_->SetParam(PARAM_SCALE_FILTER, &scale_filter_);
+  }
 }
 
 std::int32_t COverlayVideoBuffer::SetTargetSize(std::int32_t width, std::int32_t height) {

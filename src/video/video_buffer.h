@@ -55,6 +55,9 @@ class COverlayVideoBuffer {
   // The constants BGRA frames are converted with from the next frame on (kStudioRangeBt601
   // by default), under the intake lock.
   void SetColorConstants(const YuvConstants& constants);
+  // The filter of PARAM_SCALE_FILTER for this buffer's scaler, now and for every scaler it
+  // makes later. Until one is given the scaler keeps its own default and gets no such call.
+  void SetScaleFilter(std::int32_t filter);
   // Blends the freshest queued frame. 0, or E_FAIL when none is queued.
   std::int32_t DrawFreshest(std::uint8_t* data, std::int32_t stride);
 
@@ -125,6 +128,7 @@ class COverlayVideoBuffer {
   std::int32_t working_width_ = 0;
   std::int32_t working_height_ = 0;
   video::ScalerHandle scaler_;
+  std::int32_t scale_filter_ = -1;  // none given
 };
 
 // A buffer with a link to the next buffer of the mixer's chain (not owned).

@@ -107,6 +107,9 @@ std::int32_t CKelvoOverlayVideo::SetStream(const void* record) {
   if (!node) {
     return RESULT_OUT_OF_MEMORY;
   }
+  if (scale_filter_ >= 0) {
+    node->SetScaleFilter(scale_filter_);
+  }
   node->SetTargetSizeChain(width_, height_);
   if (node->ConfigureLocked(descriptor) != RESULT_OK) {
     return RESULT_OK;  // no stream is added; its frames will find no buffer
@@ -153,6 +156,16 @@ std::int32_t CKelvoOverlayVideo::SetParam(std::uint32_t code, void* record) {
       std::memcpy(&host_context_.number, bytes + 16, sizeof host_context_.number);
       return RESULT_OK;
     }
+    case PARAM_SCALE_FILTER: {
+      ScopedLock guard(&common_.lock);
+      const std::int32_t result = video::ReadScaleFilter(record, scale_filter_);
+      if (result == RESULT_OK) {
+        for (COverlayVideoBufferListNode* node = chain_; node != nullptr; node = node->next) {
+          node->SetScaleFilter(scale_filter_);
+        }
+      }
+      return result;
+    }
     case PARAM_PRESENT_TIME: {
       std::int64_t present_time = 0;
       std::memcpy(&present_time, record, sizeof present_time);
@@ -191,6 +204,11 @@ std::int32_t CKelvoOverlayVideo::GetParam(std::uint32_t code, void* record) {
     }
     case PARAM_BOUNDS:
       return RESULT_OK;
+    case PARAM_SCALE_FILTER: {
+      const std::int32_t filter = scale_filter_ >= 0 ? scale_filter_ : SCALE_FILTER_BALANCED;
+      std::memcpy(record, &filter, sizeof filter);
+      return RESULT_OK;
+    }
     default:
       return RESULT_NOT_HANDLED;
   }

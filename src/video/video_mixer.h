@@ -58,6 +58,7 @@ class CKelvoOverlayVideo final : public ProcessorImpl<CKelvoBaseVideoProcessor> 
   HostContext host_context_;
   std::int64_t present_time_ = 0;
   std::unique_ptr<std::int32_t[]> stream_table_;
+  std::int32_t scale_filter_ = -1;  // none given: the scalers keep their default
 };
 
 }  // namespace kelvo

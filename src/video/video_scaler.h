@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "kelvo/codes.h"
 #include "kelvo/processor.h"
 #include "kelvo/scaler.h"
 
@@ -35,6 +36,14 @@ inline constexpr std::uint32_t kScalerOutputSize = SCALER_PARAM_OUTPUT_SIZE;
 inline constexpr std::uint32_t kScalerScalePlane = SCALER_PARAM_SCALE_PLANE;
 inline constexpr std::int32_t kPlaneScaleMode = SCALER_PLANE_8BIT;
 using PlaneScaleRequest = KelvoScalerPlaneRequest;
+
+// Whether value is one of the filters of PARAM_SCALE_FILTER.
+inline bool IsScaleFilter(std::int32_t value) {
+  return value == SCALE_FILTER_FAST || value == SCALE_FILTER_BALANCED || value == SCALE_FILTER_BEST;
+}
+// Reads the filter of a PARAM_SCALE_FILTER record: RESULT_OK with filter set, or
+// RESULT_BAD_ARGUMENT for a value outside the three.
+std::int32_t ReadScaleFilter(const void* record, std::int32_t& filter);
 
 }  // namespace kelvo::video
 

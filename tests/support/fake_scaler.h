@@ -17,8 +17,8 @@
 namespace kelvo::testing {
 
 struct ScalerCall {
-  enum Kind { kPrepare, kFrameSize, kOutputSize, kProcess, kScalePlane } kind;
-  std::int32_t first = 0;   // frame size width, output width, source pitch
+  enum Kind { kPrepare, kFrameSize, kOutputSize, kProcess, kScalePlane, kFilter } kind;
+  std::int32_t first = 0;   // frame size width, output width, source pitch, filter
   std::int32_t second = 0;  // frame size height, output height, destination pitch
 };
 
@@ -51,6 +51,12 @@ class FakeScaler final : public ProcessorImpl<CKelvoBaseVideoProcessor> {
   std::int32_t ReservedC() override { return 0; }
   std::int32_t ReservedD() override { return 0; }
   std::int32_t SetParam(std::uint32_t code, void* record) override {
+    if (code == PARAM_SCALE_FILTER) {
+      std::int32_t filter = 0;
+      std::memcpy(&filter, record, sizeof filter);
+      log_->calls.push_back({ScalerCall::kFilter, filter});
+      return 0;
+    }
     if (code != video::kScalerOutputSize) {
       return 1;
     }

@@ -399,6 +399,34 @@ TEST_F(SingleVideo, AnswersItsCodesOnly) {
   EXPECT_EQ(video_.Process(nullptr, nullptr, 128, 128), 0);
 }
 
+// The scale filter is read back, refused outside the three values, and reaches the scalers
+// of both buffers.
+TEST_F(SingleVideo, HandsTheScaleFilterToItsScalers) {
+  std::int32_t filter = -1;
+  ASSERT_EQ(video_.GetParam(PARAM_SCALE_FILTER, &filter), 0);
+  EXPECT_EQ(filter, SCALE_FILTER_BALANCED);
+  std::int32_t bad = -1;
+  EXPECT_EQ(video_.SetParam(PARAM_SCALE_FILTER, &bad), RESULT_BAD_ARGUMENT);
+  EXPECT_EQ(video_.SetParam(PARAM_SCALE_FILTER, nullptr), RESULT_E_POINTER);
+  std::int32_t fast = SCALE_FILTER_FAST;
+  ASSERT_EQ(video_.SetParam(PARAM_SCALE_FILTER, &fast), 0);
+  ASSERT_EQ(video_.GetParam(PARAM_SCALE_FILTER, &filter), 0);
+  EXPECT_EQ(filter, SCALE_FILTER_FAST);
+  ASSERT_EQ(SetDuration(DURATION_ENDLESS), 0);
+  for (int style = 0; style < 2; ++style) {  // one style for each buffer
+    ASSERT_EQ(SetStyle(Style(0, 0, 16, 16)), 0);
+    ASSERT_EQ(Push(StreamFrame::Solid(32, 32, 90)), 0);
+  }
+  int filter_calls = 0;
+  for (const testing::ScalerCall& call : scalers_.log.calls) {
+    if (call.kind == testing::ScalerCall::kFilter) {
+      EXPECT_EQ(call.first, SCALE_FILTER_FAST);
+      ++filter_calls;
+    }
+  }
+  EXPECT_EQ(filter_calls, 2);
+}
+
 }  // namespace
 }  // namespace kelvo
 

@@ -106,6 +106,32 @@ TEST(VideoBuffer, ScalerIsPreparedSizedAndDroppedAsTheSizesChange) {
   EXPECT_EQ(scalers.log.destroyed, 1);
 }
 
+// A filter given to the buffer reaches its scaler at once and every scaler it makes later,
+// right after preparing it; without one the scaler gets no such call.
+TEST(VideoBuffer, HandsTheScaleFilterToItsScalers) {
+  FakeScalerSource scalers;
+  auto& calls = scalers.log.calls;
+  COverlayVideoBuffer buffer(&scalers);
+  ASSERT_EQ(buffer.Configure(Desc(1, 0, 0, 319, 179, 640, 360)), 0);
+  for (const ScalerCall& call : calls) {
+    EXPECT_NE(call.kind, ScalerCall::kFilter);
+  }
+  calls.clear();
+  buffer.SetScaleFilter(SCALE_FILTER_FAST);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, ScalerCall::kFilter);
+  EXPECT_EQ(calls[0].first, SCALE_FILTER_FAST);
+  // Equal sizes drop the scaler; the next scaling makes a new one with the filter.
+  ASSERT_EQ(buffer.Configure(Desc(1, 0, 0, 319, 179, 320, 180)), 0);
+  buffer.SetScaleFilter(SCALE_FILTER_BEST);
+  calls.clear();
+  ASSERT_EQ(buffer.Configure(Desc(1, 0, 0, 319, 179, 640, 360)), 0);
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0].kind, ScalerCall::kPrepare);
+  EXPECT_EQ(calls[1].kind, ScalerCall::kFilter);
+  EXPECT_EQ(calls[1].first, SCALE_FILTER_BEST);
+}
+
 TEST(VideoBuffer, NoScalerMeansHiddenAndNoFramesUntilConfiguredAgain) {
   FakeScalerSource scalers;
   COverlayVideoBuffer buffer(&scalers);
@@ -131,14 +157,14 @@ TEST(VideoBuffer, NoScalerMeansHiddenAndNoFramesUntilConfiguredAgain) {
   EXPECT_EQ(DrawnFreshest(buffer), 70);
 }
 
-// The scaling library cannot reduce a picture more than 32 times each way: such a buffer
-// takes no frames rather than hand the scaler one.
-TEST(VideoBuffer, RefusesFramesForReductionsBeyond32) {
+// The scaling library reduces by any ratio: the buffer takes frames however much larger than
+// its placement they are, each way.
+TEST(VideoBuffer, TakesFramesForAnyReduction) {
   struct Case {
     std::int32_t source_width, source_height;
     std::int32_t result;
   };
-  const Case cases[] = {{512, 512, 0}, {513, 16, RESULT_REJECTED}, {16, 513, RESULT_REJECTED}};
+  const Case cases[] = {{512, 512, 0}, {513, 16, 0}, {16, 513, 0}, {16384, 16, 0}, {16, 16384, 0}};
   for (const Case& c : cases) {
     FakeScalerSource scalers;
     COverlayVideoBuffer buffer(&scalers);

@@ -149,6 +149,30 @@ TEST_F(Mixer, TimedStreamsDrawByThePresentTime) {
   }
 }
 
+// The filter reaches the scalers of the streams there are and of those added later; a value
+// outside the three is refused and changes nothing.
+TEST_F(Mixer, HandsTheScaleFilterToEveryStream) {
+  std::int32_t filter = -1;
+  ASSERT_EQ(mixer_.GetParam(PARAM_SCALE_FILTER, &filter), 0);
+  EXPECT_EQ(filter, SCALE_FILTER_BALANCED);
+  ASSERT_EQ(Set(VideoStreamDesc{1, 1, 640, 360, FOURCC_YUY2, 0, 0, 99, 99, 0, 0, 0}), 0);
+  std::int32_t bad = 3;
+  EXPECT_EQ(mixer_.SetParam(PARAM_SCALE_FILTER, &bad), RESULT_BAD_ARGUMENT);
+  std::int32_t best = SCALE_FILTER_BEST;
+  ASSERT_EQ(mixer_.SetParam(PARAM_SCALE_FILTER, &best), 0);
+  ASSERT_EQ(Set(VideoStreamDesc{2, 1, 640, 360, FOURCC_YUY2, 100, 0, 199, 99, 0, 0, 0}), 0);
+  int filter_calls = 0;
+  for (const testing::ScalerCall& call : scalers_.log.calls) {
+    if (call.kind == testing::ScalerCall::kFilter) {
+      EXPECT_EQ(call.first, SCALE_FILTER_BEST);
+      ++filter_calls;
+    }
+  }
+  EXPECT_EQ(filter_calls, 2);
+  ASSERT_EQ(mixer_.GetParam(PARAM_SCALE_FILTER, &filter), 0);
+  EXPECT_EQ(filter, SCALE_FILTER_BEST);
+}
+
 TEST_F(Mixer, StreamWithoutAScalerIsNotAdded) {
   scalers_.fail = true;
   EXPECT_EQ(Set(VideoStreamDesc{1, 1, 640, 360, FOURCC_YUY2, 0, 0, 99, 99, 0, 0, 0}), 0);
@@ -261,6 +285,26 @@ TEST(MixVideo, MainFrameWithAStrideShortOfARowIsNotDrawnInto) {
   MainFrame frame(320, 120);
   EXPECT_EQ(KelvoMixVideo(mixer, frame.data(), frames), 0);
   EXPECT_TRUE(frame.Untouched());
+  EXPECT_EQ(KelvoMixVideoUninit(mixer), 0);
+}
+
+// A 4K stream in a 96 x 96 box, a reduction of 40 and 22.5 to 1, is drawn, and so is the
+// stream above it.
+TEST(MixVideo, FourKStreamInASmallBoxIsDrawnAndSoAreThoseAboveIt) {
+  const MixStreamDesc streams[] = {MixStream(320, 120, 0, 0, 0, 0),
+                                   MixStream(3840, 2160, 0, 0, 95, 95),
+                                   MixStream(96, 96, 100, 0, 195, 95)};
+  void* mixer = nullptr;
+  ASSERT_EQ(KelvoMixVideoInit(&mixer, streams, 3), 0);
+  StreamFrame large = StreamFrame::Solid(3840, 2160, 90);
+  StreamFrame small = StreamFrame::Solid(96, 96, 40);
+  void* frames[] = {large.bytes.data(), small.bytes.data()};
+  MainFrame frame(320, 120);
+  ASSERT_EQ(KelvoMixVideo(mixer, frame.data(), frames), 0);
+  EXPECT_EQ(frame.Luma(0, 0), 90);
+  EXPECT_EQ(frame.Luma(95, 95), 90);
+  EXPECT_EQ(frame.Luma(100, 0), 40);
+  EXPECT_EQ(frame.Luma(195, 95), 40);
   EXPECT_EQ(KelvoMixVideoUninit(mixer), 0);
 }
 
