@@ -48,6 +48,7 @@ TEST_P(GoodCommandLine, ParsesIntoTheExpectedValues) {
   EXPECT_EQ(outcome.options.realtime, expected.realtime);
   EXPECT_EQ(outcome.options.no_audio, expected.no_audio);
   EXPECT_EQ(outcome.options.autorotate, expected.autorotate);
+  EXPECT_EQ(outcome.options.scale_filter, expected.scale_filter);
   ASSERT_EQ(outcome.options.overlays.size(), expected.overlays.size());
   for (std::size_t index = 0; index < expected.overlays.size(); ++index) {
     EXPECT_EQ(outcome.options.overlays[index].argument, expected.overlays[index].argument);
@@ -249,6 +250,12 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
                                        o.output_path = "out.mkv";
                                        o.autorotate = false;
                                      }},
+                                 GoodCase{"ScaleFilter",
+                                          {"--scale-filter", "best", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.scale_filter = SCALE_FILTER_BEST;
+                                          }},
                                  GoodCase{"RealtimeClock",
                                           {"--realtime", "-o", "-"},
                                           [](Options& o) {
@@ -306,6 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OutputTwice", {"-o", "-", "--output", "x.mp4"}, "more than once"},
         BadCase{"InputTwice", {"-i", "a.mp4", "-i", "-", "-o", "-"}, "more than once"},
         BadCase{"StillWithOneValue", {"--still", "3"}, "--still needs"},
+        BadCase{"UnknownScaleFilter",
+                {"--scale-filter", "cubic", "-o", "-"},
+                "--scale-filter needs fast, balanced or best"},
         BadCase{"StillFrameNotANumber", {"--still", "x", "a.png"}, "'x' is not a whole number"},
         BadCase{"StillFrameNegative", {"--still", "-1", "a.png"}, "-1 is out of range"},
         BadCase{"StillToStandardOutput", {"--still", "1", "-"}, "not -"},

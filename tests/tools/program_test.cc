@@ -775,7 +775,7 @@ TEST_F(KelvoOverlayProgram, HelpAndVersion) {
   EXPECT_EQ(help.standard_error, "");
   for (const char* option :
        {"--input", "-i -", "--size", "--fps", "--frames", "--mosaic", "--output", "-o -", "--still",
-        "--verbose", "--help", "--version", "Examples:"}) {
+        "--verbose", "--help", "--version", "--scale-filter", "Examples:"}) {
     EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
   }
   const ChildResult version = RunTool({"--version"});

@@ -99,6 +99,11 @@ Overlays (each option adds one; repeat them for more):
                       adds a stream to one mixer that draws all --mix streams under every
                       other overlay, later ones on top; sources as for --pip; each side of
                       the rectangle 80 to 4015 pixels.
+  --scale-filter fast|balanced|best
+                      how --pip and --mix videos are scaled: balanced (default) averages
+                      the source's pixels when shrinking and interpolates bilinearly when
+                      growing; fast interpolates both ways (aliases when shrinking); best
+                      is bicubic (slowest)
   --image FILE X,Y[,TRANSPARENCY[,WIDTH,HEIGHT[,LEFT,TOP,RIGHT,BOTTOM]]]
                       shows a picture file (PNG, JPEG, BMP, GIF, TIFF, WebP, ICO) with its
                       top-left corner at X,Y (X rounded down to even) for good, its own alpha

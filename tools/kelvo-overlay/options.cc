@@ -10,6 +10,8 @@
 #include <system_error>
 #include <variant>
 
+#include <kelvo/kelvo.h>
+
 #include "live_address.h"
 #include "option_items.h"
 #include "option_limits.h"
@@ -44,6 +46,7 @@ enum class OptionId {
   kInputTimeout,
   kControl,
   kNoAutorotate,
+  kScaleFilter,
   kOverlay,  // any of the overlay options
 };
 
@@ -81,6 +84,7 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kRealtime, "--realtime", "", 0, true, ""},
     OptionInfo{OptionId::kNoAudio, "--no-audio", "", 0, true, ""},
     OptionInfo{OptionId::kNoAutorotate, "--no-autorotate", "", 0, true, ""},
+    OptionInfo{OptionId::kScaleFilter, "--scale-filter", "", 1, false, "fast, balanced or best"},
 };
 
 std::optional<OptionInfo> FindOption(std::string_view name) {
@@ -103,6 +107,21 @@ bool LooksLikeOption(std::string_view argument) {
     return false;
   }
   return !(argument[1] >= '0' && argument[1] <= '9');
+}
+
+// fast, balanced or best as their SCALE_FILTER_* values.
+std::string ParseScaleFilter(std::string_view text, std::int32_t& filter) {
+  constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kFilters = {
+      {{"fast", SCALE_FILTER_FAST},
+       {"balanced", SCALE_FILTER_BALANCED},
+       {"best", SCALE_FILTER_BEST}}};
+  for (const auto& [name, value] : kFilters) {
+    if (text == name) {
+      filter = value;
+      return {};
+    }
+  }
+  return "needs fast, balanced or best, not \"" + std::string(text) + "\"";
 }
 
 // "WxH" with an even width.
@@ -427,6 +446,9 @@ class Parser {
         break;
       case OptionId::kNoAutorotate:
         options.autorotate = false;
+        break;
+      case OptionId::kScaleFilter:
+        error = ParseScaleFilter(values[0], options.scale_filter);
         break;
       case OptionId::kOverlay:
         return AddOverlayOption(*FindOverlayOption(name), values, options.overlays);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <kelvo/kelvo.h>
+
 #include "civil_time.h"
 #include "frame_size.h"
 #include "option_limits.h"
@@ -91,6 +93,8 @@ struct Options {
   // The input file's pictures are turned upright by its display matrix before the overlays
   // draw, and written without it; --no-autorotate draws on them as stored and keeps the matrix.
   bool autorotate = true;
+  // --scale-filter: how --pip and --mix videos are scaled, a SCALE_FILTER_* value (balanced).
+  std::int32_t scale_filter = SCALE_FILTER_BALANCED;
 
   // -f before -i: the input's format or device (e.g. v4l2), FFmpeg's guess when empty.
   std::string input_format;

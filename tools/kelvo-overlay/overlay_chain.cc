@@ -21,7 +21,8 @@ KelvoLocalTime LocalTimeNow(const KelvoTimeSource* time_source) {
 }  // namespace
 
 OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
-                           const KelvoTimeSource* time_source, bool live_marquees)
+                           const KelvoTimeSource* time_source, bool live_marquees,
+                           std::int32_t scale_filter)
     : size_(requests.size()) {
   std::int32_t type = TYPE_MANAGER;
   manager_.reset(CreateVideoProcessor(&type));
@@ -36,6 +37,10 @@ OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSiz
     if (manager_->SetParam(PARAM_TIME_SOURCE, &source) != RESULT_OK) {
       throw RuntimeFailure("the overlay manager refused the time source");
     }
+  }
+  // And the scale filter to the single-video overlays and the mixer.
+  if (manager_->SetParam(PARAM_SCALE_FILTER, &scale_filter) != RESULT_OK) {
+    throw RuntimeFailure("the overlay manager refused the scale filter");
   }
   const KelvoLocalTime now = LocalTimeNow(time_source);
   std::vector<const OverlayRequest*> marquees;

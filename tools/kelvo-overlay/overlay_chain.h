@@ -23,11 +23,13 @@ namespace kelvo_overlay {
 class OverlayChain {
  public:
   // Sets up every request for frames of the given size, reading time from time_source (the
-  // system clock when null). Throws ToolError as AddToManager and MarqueeSet do.
+  // system clock when null), scaling second videos with scale_filter (a SCALE_FILTER_*
+  // value). Throws ToolError as AddToManager and MarqueeSet do.
   // A --text with file= is left to the live overlays. With live_marquees, the logo is made
   // even without a --marquee, for marquees that may come while the video runs.
   OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
-               const KelvoTimeSource* time_source = nullptr, bool live_marquees = false);
+               const KelvoTimeSource* time_source = nullptr, bool live_marquees = false,
+               std::int32_t scale_filter = SCALE_FILTER_BALANCED);
 
   // Hands the second videos their frames due at the frame's time, runs the manager over frame
   // (of the chain's frame size) and then the marquees at the frame's time. Throws ToolError when

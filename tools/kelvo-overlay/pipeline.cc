@@ -233,8 +233,8 @@ int RunPipeline(const Options& options) {
   VideoClock clock(options.start_time.value_or(CurrentLocalTime()));
   const KelvoTimeSource time_source = clock.record();
   const KelvoTimeSource* const overlay_time = options.realtime ? nullptr : &time_source;
-  OverlayChain overlays(options.overlays, library_size, overlay_time,
-                        !options.control_path.empty());
+  OverlayChain overlays(options.overlays, library_size, overlay_time, !options.control_path.empty(),
+                        options.scale_filter);
   // The overlays that change while the video runs: texts read from files and the control
   // file's, made on the watching thread. The watch stops before the readers go.
   std::unique_ptr<LiveOverlays> live;
