@@ -48,6 +48,35 @@ void ExtractAlphaRowScalar(const std::uint8_t* bgra, std::uint8_t* mask, int wid
   }
 }
 
+void BgraRowIntakeScalar(const YuvConstants& constants, const std::uint8_t* bgra,
+                         std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor) {
+  BgraRowToYuy2Scalar(constants, bgra, yuy2, width);
+  ExtractAlphaRowScalar(bgra, mask, width, factor);
+}
+
+BgraRowIntakeKernel BestBgraRowIntakeKernel() {
+#if defined(__SSE2__)
+  if (HasAvx2()) {
+    return &BgraRowIntakeAvx2;
+  }
+  if (HasSse2()) {
+    return &BgraRowIntakeSse2;
+  }
+#endif
+  return &BgraRowIntakeScalar;
+}
+
+void TakeBgraImage(const YuvConstants& constants, const std::uint8_t* bgra, std::ptrdiff_t pitch,
+                   int width, int height, std::int32_t transparency, std::uint8_t* yuy2,
+                   std::ptrdiff_t destination_pitch, std::uint8_t* mask, std::ptrdiff_t mask_pitch,
+                   BgraRowIntakeKernel kernel) {
+  const int factor = AlphaFactor(transparency);
+  for (int y = 0; y < height; ++y) {
+    kernel(constants, bgra + y * pitch, yuy2 + y * destination_pitch, mask + y * mask_pitch, width,
+           factor);
+  }
+}
+
 int AlphaFactor(std::int32_t transparency) {
   return (100 - ClampPercent(transparency)) * 256 / 100;
 }

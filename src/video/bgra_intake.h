@@ -27,6 +27,22 @@ void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, 
 #endif
 BgraToYuy2RowConverter BestBgraToYuy2RowConverter();
 
+// Converts width BGRA pixels to YUY2 as the converters above do and, in the same pass, writes
+// their width mask bytes as the alpha routines below do with factor: one read of each pixel.
+using BgraRowIntakeKernel = void (*)(const YuvConstants& constants, const std::uint8_t* bgra,
+                                     std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor);
+// The reference: the scalar converter, then the scalar alpha routine, over the same row.
+void BgraRowIntakeScalar(const YuvConstants& constants, const std::uint8_t* bgra,
+                         std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor);
+#if defined(__SSE2__)
+void BgraRowIntakeSse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                       std::uint8_t* mask, int width, int factor);
+// Sixteen pixels a step; only where HasAvx2() holds.
+void BgraRowIntakeAvx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                       std::uint8_t* mask, int width, int factor);
+#endif
+BgraRowIntakeKernel BestBgraRowIntakeKernel();
+
 // The same rows with kStudioRangeBt601.
 using BgraToYuy2RowKernel = void (*)(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
 void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width);
@@ -66,6 +82,15 @@ void ConvertBgraToYuy2(const YuvConstants& constants, const std::uint8_t* bgra,
 void ExtractAlpha(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int height,
                   std::int32_t transparency, std::uint8_t* mask,
                   AlphaRowKernel kernel = BestAlphaRowKernel());
+
+// Converts a width x height BGRA image, rows pitch bytes apart, into YUY2 rows
+// destination_pitch bytes apart and its alpha, weighted by the transparency, into a mask
+// plane with rows mask_pitch apart, one row at a time in one pass. A height of 0 or less writes
+// nothing.
+void TakeBgraImage(const YuvConstants& constants, const std::uint8_t* bgra, std::ptrdiff_t pitch,
+                   int width, int height, std::int32_t transparency, std::uint8_t* yuy2,
+                   std::ptrdiff_t destination_pitch, std::uint8_t* mask, std::ptrdiff_t mask_pitch,
+                   BgraRowIntakeKernel kernel = BestBgraRowIntakeKernel());
 
 }  // namespace kelvo::video
 

@@ -55,45 +55,92 @@ __m256i PairMean(__m256i lanes) {
   return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(low, high), _mm256_set1_epi32(1)), 1);
 }
 
+// The constants of one conversion as vectors.
+struct ConversionVectors {
+  explicit ConversionVectors(const YuvConstants& constants)
+      : y_rg(Weights(constants.y[0], constants.y[1])),
+        y_b(Weights(constants.y[2], 0)),
+        u_rg(Weights(constants.u[0], constants.u[1])),
+        u_b(Weights(constants.u[2], 0)),
+        v_rg(Weights(constants.v[0], constants.v[1])),
+        v_b(Weights(constants.v[2], 0)),
+        y_bias(_mm256_set1_epi32(constants.y_bias)),
+        chroma_bias(_mm256_set1_epi32(constants.chroma_bias)),
+        shift(_mm_cvtsi32_si128(constants.shift)) {}
+
+  __m256i y_rg, y_b, u_rg, u_b, v_rg, v_b, y_bias, chroma_bias;
+  __m128i shift;
+};
+
+// The eight YUY2 macro-pixels of sixteen BGRA pixels (two 32-byte loads), in place.
+__m256i ConvertSixteen(const ConversionVectors& c, __m256i first, __m256i second) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i b = Channel<0>(first, second);
+  const __m256i g = Channel<8>(first, second);
+  const __m256i r = Channel<16>(first, second);
+  const __m256i rg_low = _mm256_unpacklo_epi16(r, g);
+  const __m256i rg_high = _mm256_unpackhi_epi16(r, g);
+  const __m256i b0_low = _mm256_unpacklo_epi16(b, zero);
+  const __m256i b0_high = _mm256_unpackhi_epi16(b, zero);
+  const __m256i luma = Weighted(rg_low, rg_high, b0_low, b0_high, c.y_rg, c.y_b, c.y_bias, c.shift);
+  const __m256i u =
+      Weighted(rg_low, rg_high, b0_low, b0_high, c.u_rg, c.u_b, c.chroma_bias, c.shift);
+  const __m256i v =
+      Weighted(rg_low, rg_high, b0_low, b0_high, c.v_rg, c.v_b, c.chroma_bias, c.shift);
+  // Lane 2k is the pair's U, lane 2k + 1 its V: the byte after each pixel's Y. The four
+  // pixel groups come in the order 0 2 1 3 and are put back in place.
+  const __m256i chroma = _mm256_or_si256(PairMean(u), _mm256_slli_epi32(PairMean(v), 16));
+  const __m256i macro_pixels = _mm256_or_si256(luma, _mm256_slli_epi16(chroma, 8));
+  return _mm256_permute4x64_epi64(macro_pixels, 0xD8);
+}
+
+// The sixteen weighted alpha bytes of the same pixels, in place.
+__m128i WeightedAlphaSixteen(__m256i first, __m256i second, __m256i weight) {
+  // Packing within each 128-bit half leaves the groups of four pixels in the order
+  // 0 2 | 1 3 in the low 64 bits of each half; the permutation puts them back.
+  const __m256i alpha =
+      _mm256_packs_epi32(_mm256_srli_epi32(first, 24), _mm256_srli_epi32(second, 24));
+  const __m256i weighted = _mm256_srli_epi16(_mm256_mullo_epi16(alpha, weight), 8);
+  const __m256i bytes = _mm256_packus_epi16(weighted, _mm256_setzero_si256());
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 3, 6, 7);
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order));
+}
+
 }  // namespace
 
 void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
                        int width) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i y_rg = Weights(constants.y[0], constants.y[1]);
-  const __m256i y_b = Weights(constants.y[2], 0);
-  const __m256i u_rg = Weights(constants.u[0], constants.u[1]);
-  const __m256i u_b = Weights(constants.u[2], 0);
-  const __m256i v_rg = Weights(constants.v[0], constants.v[1]);
-  const __m256i v_b = Weights(constants.v[2], 0);
-  const __m256i y_bias = _mm256_set1_epi32(constants.y_bias);
-  const __m256i chroma_bias = _mm256_set1_epi32(constants.chroma_bias);
-  const __m128i shift = _mm_cvtsi32_si128(constants.shift);
+  const ConversionVectors vectors(constants);
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    const auto* in = reinterpret_cast<const __m256i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
+        ConvertSixteen(vectors, _mm256_loadu_si256(in), _mm256_loadu_si256(in + 1)));
+  }
+  if (x < width) {
+    BgraRowToYuy2Sse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
+                      yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
+  }
+}
+
+void BgraRowIntakeAvx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                       std::uint8_t* mask, int width, int factor) {
+  const ConversionVectors vectors(constants);
+  const __m256i weight = _mm256_set1_epi16(static_cast<short>(factor));
   int x = 0;
   for (; x + 16 <= width; x += 16) {
     const auto* in = reinterpret_cast<const __m256i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
     const __m256i first = _mm256_loadu_si256(in);
     const __m256i second = _mm256_loadu_si256(in + 1);
-    const __m256i b = Channel<0>(first, second);
-    const __m256i g = Channel<8>(first, second);
-    const __m256i r = Channel<16>(first, second);
-    const __m256i rg_low = _mm256_unpacklo_epi16(r, g);
-    const __m256i rg_high = _mm256_unpackhi_epi16(r, g);
-    const __m256i b0_low = _mm256_unpacklo_epi16(b, zero);
-    const __m256i b0_high = _mm256_unpackhi_epi16(b, zero);
-    const __m256i luma = Weighted(rg_low, rg_high, b0_low, b0_high, y_rg, y_b, y_bias, shift);
-    const __m256i u = Weighted(rg_low, rg_high, b0_low, b0_high, u_rg, u_b, chroma_bias, shift);
-    const __m256i v = Weighted(rg_low, rg_high, b0_low, b0_high, v_rg, v_b, chroma_bias, shift);
-    // Lane 2k is the pair's U, lane 2k + 1 its V: the byte after each pixel's Y. The four
-    // pixel groups come in the order 0 2 1 3 and are put back in place.
-    const __m256i chroma = _mm256_or_si256(PairMean(u), _mm256_slli_epi32(PairMean(v), 16));
-    const __m256i macro_pixels = _mm256_or_si256(luma, _mm256_slli_epi16(chroma, 8));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-                        _mm256_permute4x64_epi64(macro_pixels, 0xD8));
+                        ConvertSixteen(vectors, first, second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + x),
+                     WeightedAlphaSixteen(first, second, weight));
   }
   if (x < width) {
-    BgraRowToYuy2Sse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
-                      yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
+    BgraRowIntakeSse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
+                      yuy2 + static_cast<std::ptrdiff_t>(x) * 2, mask + x, width - x, factor);
   }
 }
 

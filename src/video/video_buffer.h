@@ -124,7 +124,7 @@ class COverlayVideoBuffer {
   Placement placement_;
   std::array<QueuedFrame, 2> queue_;
   int queued_ = 0;
-  std::unique_ptr<std::uint8_t[]> working_plane_;
+  std::unique_ptr<std::uint8_t[]> working_plane_;  // a scaled BGRA frame converted, then its alpha
   std::int32_t working_width_ = 0;
   std::int32_t working_height_ = 0;
   video::ScalerHandle scaler_;

@@ -52,7 +52,8 @@ bool COverlayVideoBuffer::EnsureWorkingPlane() {
     return true;
   }
   working_plane_.reset();
-  working_plane_ = video::AllocateBytes(ImageBytes(width, height));
+  // The converted frame, then its alpha plane.
+  working_plane_ = video::AllocateBytes(ImageBytes(width, height) + MaskBytes(width, height));
   working_width_ = working_plane_ ? width : 0;
   working_height_ = working_plane_ ? height : 0;
   return working_plane_ != nullptr;
@@ -83,23 +84,24 @@ std::int32_t COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t*
       }
       const std::int32_t source_width = descriptor_.sourceWidth;
       const std::int32_t source_height = descriptor_.sourceHeight;
-      video::ExtractAlpha(source, stride, source_width, source_height, transparency,
-                          working_plane_.get());
-      video::PlaneScaleRequest request{
-          video::kPlaneScaleMode, 0, working_plane_.get(), entry.mask.get(), source_width, width};
+      // One pass over the source writes the working frame and its alpha plane, which the
+      // scaler then reads.
+      std::uint8_t* const alpha = working_plane_.get() + ImageBytes(source_width, source_height);
+      video::TakeBgraImage(color_constants_, source, stride, source_width, source_height,
+                           transparency, working_plane_.get(), 2 * std::ptrdiff_t{source_width},
+                           alpha, source_width);
+      video::PlaneScaleRequest request{video::kPlaneScaleMode, 0,    alpha, entry.mask.get(),
+                                       source_width,           width};
       if (scaler_->GetParam(video::kScalerScalePlane, &request) != RESULT_OK) {
         return RESULT_E_FAIL;
       }
-      video::ConvertBgraToYuy2(color_constants_, source, stride, source_width, source_height,
-                               working_plane_.get(), 2 * std::ptrdiff_t{source_width});
       if (scaler_->Process(working_plane_.get(), entry.image.get(), 2 * source_width, pitch) !=
           RESULT_OK) {
         return RESULT_E_FAIL;
       }
     } else {
-      video::ExtractAlpha(source, stride, width, height, transparency, entry.mask.get());
-      video::ConvertBgraToYuy2(color_constants_, source, stride, width, height, entry.image.get(),
-                               pitch);
+      video::TakeBgraImage(color_constants_, source, stride, width, height, transparency,
+                           entry.image.get(), pitch, entry.mask.get(), width);
     }
     return RESULT_OK;
   }

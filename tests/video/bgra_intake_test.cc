@@ -189,6 +189,67 @@ void CheckAlphaRow(AlphaRowKernel kernel, AlphaRowKernel reference) {
 
 KELVO_CHECK_SIMD_KERNEL(AlphaRow, BestAlphaRowKernel, &ExtractAlphaRowScalar, CheckAlphaRow);
 
+// The one-pass intake: image and mask of random images, odd widths and unaligned rows, the
+// same bytes as its scalar twin, and nothing written past either; the twin itself writes what
+// the converter and the alpha routine write.
+void CheckBgraIntakeRow(BgraRowIntakeKernel kernel, BgraRowIntakeKernel reference) {
+  std::mt19937 random(11);
+  constexpr std::size_t kGuard = 40;
+  for (int iteration = 0; iteration < 3000; ++iteration) {
+    const int width = RandomInt(random, 1, 70);
+    const int height = RandomInt(random, 1, 4);
+    const std::int32_t transparency = RandomInt(random, 0, 100);
+    const YuvConstants& constants = iteration % 2 == 0 ? kStudioRangeBt601 : kFullRangeBt601;
+    const std::ptrdiff_t pitch = 4 * width + 4 * RandomInt(random, 0, 3) + RandomInt(random, 0, 1);
+    const std::size_t offset = RandomInt(random, 0, 15);
+    const std::vector<std::uint8_t> source =
+        RandomBytes(random, offset + pitch * (height - 1) + 4 * width);
+    const std::ptrdiff_t image_pitch = 2 * width + RandomInt(random, 0, 1) * 4;
+    const std::ptrdiff_t mask_pitch = width + RandomInt(random, 0, 3);
+    const std::size_t image_written = image_pitch * (height - 1) + 2 * ((width + 1) & ~1);
+    const std::size_t mask_written = mask_pitch * (height - 1) + width;
+    const std::size_t image_offset = kGuard + RandomInt(random, 0, 15);
+    const std::size_t mask_offset = kGuard + RandomInt(random, 0, 15);
+    const std::vector<std::uint8_t> image =
+        RandomBytes(random, image_offset + image_written + kGuard);
+    const std::vector<std::uint8_t> mask = RandomBytes(random, mask_offset + mask_written + kGuard);
+    const auto take = [&](BgraRowIntakeKernel row_kernel, std::vector<std::uint8_t>& image_out,
+                          std::vector<std::uint8_t>& mask_out) {
+      image_out = image;
+      mask_out = mask;
+      TakeBgraImage(constants, source.data() + offset, pitch, width, height, transparency,
+                    image_out.data() + image_offset, image_pitch, mask_out.data() + mask_offset,
+                    mask_pitch, row_kernel);
+    };
+    std::vector<std::uint8_t> scalar_image;
+    std::vector<std::uint8_t> scalar_mask;
+    std::vector<std::uint8_t> simd_image;
+    std::vector<std::uint8_t> simd_mask;
+    take(reference, scalar_image, scalar_mask);
+    take(kernel, simd_image, simd_mask);
+    ASSERT_EQ(simd_image, scalar_image) << "width " << width << " height " << height;
+    ASSERT_EQ(simd_mask, scalar_mask) << "width " << width << " height " << height;
+    ASSERT_TRUE(SameRange(scalar_image, image, 0, image_offset));
+    ASSERT_TRUE(SameRange(scalar_image, image, image_offset + image_written, image.size()));
+    ASSERT_TRUE(SameRange(scalar_mask, mask, 0, mask_offset));
+    ASSERT_TRUE(SameRange(scalar_mask, mask, mask_offset + mask_written, mask.size()));
+    // The twin against the two routines it stands for.
+    std::vector<std::uint8_t> converted = image;
+    std::vector<std::uint8_t> alpha = mask;
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = source.data() + offset + y * pitch;
+      BgraRowToYuy2Scalar(constants, row, converted.data() + image_offset + y * image_pitch, width);
+      ExtractAlphaRowScalar(row, alpha.data() + mask_offset + y * mask_pitch, width,
+                            AlphaFactor(transparency));
+    }
+    ASSERT_EQ(scalar_image, converted);
+    ASSERT_EQ(scalar_mask, alpha);
+  }
+}
+
+KELVO_CHECK_SIMD_KERNEL(BgraRowIntake, BestBgraRowIntakeKernel, &BgraRowIntakeScalar,
+                        CheckBgraIntakeRow);
+
 TEST(ExtractAlpha, WeightsAlphaByTheTransparency) {
   struct Case {
     std::int32_t transparency;
