@@ -3,6 +3,7 @@
 #ifndef KELVO_SCALER_RESAMPLE_ROWS_H_
 #define KELVO_SCALER_RESAMPLE_ROWS_H_
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kelvo::scaler {
@@ -25,12 +26,36 @@ using AddWeightedRowKernel = void (*)(const std::uint8_t* row, std::uint32_t* su
 using BlendRowsKernel = void (*)(const std::uint8_t* first, const std::uint8_t* second,
                                  std::uint32_t* sums, int count, int fraction);
 
+// Division with rounding by one total weight: (sum * multiplier + 2^(shift - 1)) >> shift,
+// for sums below 2^32 and totals below 2^24.
+struct Divisor {
+  std::uint32_t multiplier = 0;
+  int shift = 0;
+};
+// The divisor of a total weight; exact for every sum within 255 times the total but ties.
+Divisor DivisorOf(std::uint32_t total);
+
+// sums[i] = the sum of row[i] over rows rows, stride bytes apart, from first; at most
+// kLargestRowSum rows (the sums of a column stay within 16 bits on the way).
+inline constexpr int kLargestRowSum = 257;
+using SumRowsKernel = void (*)(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                               std::uint32_t* sums, int count);
+
+// The YUY2 output row of a whole-number reduction across by span: output macro-pixel p from
+// the sums of source macro-pixels span * p to span * p + span - 1 (4 sums each: Y0 U Y1 V);
+// its Y0 from the first span of their luma samples, Y1 from the other span, U and V from all,
+// each divided by divisor. Writes 4 * pairs bytes.
+using AverageMacroPixelsKernel = void (*)(const std::uint32_t* sums, std::uint8_t* destination,
+                                          int pairs, int span, const Divisor& divisor);
+
 struct RowKernels {
   WidenRowKernel widen;
   AddRowKernel add;
   WidenWeightedRowKernel widen_weighted;
   AddWeightedRowKernel add_weighted;
   BlendRowsKernel blend;
+  AverageMacroPixelsKernel average_macro_pixels;
+  SumRowsKernel sum_rows;
 };
 
 void WidenRowScalar(const std::uint8_t* row, std::uint32_t* sums, int count);
@@ -39,6 +64,10 @@ void WidenWeightedRowScalar(const std::uint8_t* row, std::uint32_t* sums, int co
 void AddWeightedRowScalar(const std::uint8_t* row, std::uint32_t* sums, int count, int weight);
 void BlendRowsScalar(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* sums,
                      int count, int fraction);
+void AverageMacroPixelsScalar(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
+                              int span, const Divisor& divisor);
+void SumRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uint32_t* sums,
+                   int count);
 #if defined(__SSE2__)
 // Sixteen bytes a step, the rest of a row through the scalar routines; rows and sums need
 // not be aligned, and nothing past a row's count bytes is read.
@@ -48,6 +77,12 @@ void WidenWeightedRowSse2(const std::uint8_t* row, std::uint32_t* sums, int coun
 void AddWeightedRowSse2(const std::uint8_t* row, std::uint32_t* sums, int count, int weight);
 void BlendRowsSse2(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* sums,
                    int count, int fraction);
+// Sixteen columns of every row a step, summed in registers and stored once.
+void SumRowsSse2(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uint32_t* sums,
+                 int count);
+// One output macro-pixel a step: its source macro-pixels summed as vectors.
+void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
+                            int span, const Divisor& divisor);
 #endif
 
 RowKernels ScalarRowKernels();

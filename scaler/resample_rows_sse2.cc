@@ -1,6 +1,8 @@
 // SSE2 forms of the vertical pass: sixteen bytes widened to four vectors of 32-bit lanes.
 #include <emmintrin.h>
 
+#include <cstring>
+
 #include "resample_rows.h"
 
 namespace kelvo::scaler {
@@ -116,6 +118,69 @@ void BlendRowsSse2(const std::uint8_t* first, const std::uint8_t* second, std::u
     StoreWords(sums + i + 8, blend(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
   }
   BlendRowsScalar(first + i, second + i, sums + i, count - i, fraction);
+}
+
+void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
+                            int span, const Divisor& divisor) {
+  const __m128i lane0 = _mm_setr_epi32(-1, 0, 0, 0);
+  const __m128i lane2 = _mm_setr_epi32(0, 0, -1, 0);
+  const __m128i chroma_lanes = _mm_setr_epi32(0, -1, 0, -1);
+  const __m128i luma_lanes = _mm_setr_epi32(-1, 0, -1, 0);
+  const __m128i multiplier = _mm_set1_epi32(static_cast<int>(divisor.multiplier));
+  const __m128i half = _mm_set1_epi64x(std::int64_t{1} << (divisor.shift - 1));
+  const __m128i shift = _mm_cvtsi32_si128(divisor.shift);
+  const int half_span = span / 2;
+  for (int p = 0; p < pairs; ++p, sums += 4 * span, destination += 4) {
+    // The first half of the macro-pixels gives luma to Y0 only, the second to Y1 only, and a
+    // middle one (odd spans) its Y0 to Y0 and its Y1 to Y1.
+    __m128i first = _mm_setzero_si128();
+    __m128i second = _mm_setzero_si128();
+    for (int m = 0; m < half_span; ++m) {
+      first = _mm_add_epi32(first, LoadSums(sums + 4 * m));
+      second = _mm_add_epi32(second, LoadSums(sums + 4 * (span - 1 - m)));
+    }
+    const __m128i middle = span % 2 != 0 ? LoadSums(sums + 4 * half_span) : _mm_setzero_si128();
+    const __m128i all = _mm_add_epi32(_mm_add_epi32(first, second), middle);
+    // Lanes 0 and 2 swapped: lane 0 of first + swapped is its Y0 + Y1, and so lane 2 of second.
+    const __m128i first_luma =
+        _mm_add_epi32(first, _mm_shuffle_epi32(first, _MM_SHUFFLE(3, 0, 1, 2)));
+    const __m128i second_luma =
+        _mm_add_epi32(second, _mm_shuffle_epi32(second, _MM_SHUFFLE(3, 0, 1, 2)));
+    const __m128i luma =
+        _mm_or_si128(_mm_and_si128(first_luma, lane0), _mm_and_si128(second_luma, lane2));
+    const __m128i totals = _mm_add_epi32(_mm_or_si128(luma, _mm_and_si128(all, chroma_lanes)),
+                                         _mm_and_si128(middle, luma_lanes));
+    // Lanes 0 and 2, then 1 and 3, as 64-bit products, rounded and shifted down.
+    const __m128i even =
+        _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(totals, multiplier), half), shift);
+    const __m128i odd = _mm_srl_epi64(
+        _mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(totals, 32), multiplier), half), shift);
+    const __m128i values = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(values, values), values);
+    const int word = _mm_cvtsi128_si32(bytes);
+    std::memcpy(destination, &word, 4);
+  }
+}
+
+void SumRowsSse2(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uint32_t* sums,
+                 int count) {
+  const __m128i zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i low = zero;
+    __m128i high = zero;
+    const std::uint8_t* row = first + i;
+    for (int r = 0; r < rows; ++r, row += stride) {
+      const __m128i bytes = Load(row);
+      low = _mm_add_epi16(low, _mm_unpacklo_epi8(bytes, zero));
+      high = _mm_add_epi16(high, _mm_unpackhi_epi8(bytes, zero));
+    }
+    StoreWords(sums + i, low);
+    StoreWords(sums + i + 8, high);
+  }
+  if (i < count) {
+    SumRowsScalar(first + i, stride, rows, sums + i, count - i);
+  }
 }
 
 }  // namespace kelvo::scaler

@@ -123,6 +123,14 @@ bool ResampleScaler::BuildTables() {
 
   // Down: the taps of each output row, and the reciprocals for each distinct row total.
   AddChannel(rows_, vertical_, sizes_.source_height, sizes_.output_height, 0, 1);
+  unit_rows_.resize(rows_.taps.size());
+  for (std::size_t row = 0; row < rows_.taps.size(); ++row) {
+    const Tap& tap = rows_.taps[row];
+    const auto weights = rows_.weights.begin() + tap.weight_index;
+    unit_rows_[row] =
+        vertical_ == AxisFilter::kArea && tap.count <= kLargestRowSum &&
+        std::all_of(weights, weights + tap.count, [](std::uint16_t weight) { return weight == 1; });
+  }
   row_table_.resize(rows_.taps.size());
   for (std::size_t row = 0; row < rows_.taps.size(); ++row) {
     const std::uint32_t total = rows_.totals[row];
@@ -130,6 +138,13 @@ bool ResampleScaler::BuildTables() {
     if (known == row_totals_.end()) {
       row_totals_.push_back(total);
       std::vector<std::uint64_t>& table = reciprocals_.emplace_back(columns_.totals.size());
+      // Whole-number reductions across have one total for the row; divisors take sums below
+      // 2^32 (no divisor, shift 0, beyond).
+      const std::uint64_t whole_total =
+          std::uint64_t{total} * static_cast<std::uint32_t>(whole_span_);
+      divisors_.push_back(whole_span_ > 0 && whole_total * 255 < (std::uint64_t{1} << 32)
+                              ? DivisorOf(static_cast<std::uint32_t>(whole_total))
+                              : Divisor{});
       for (std::size_t j = 0; j < table.size(); ++j) {
         table[j] = Reciprocal(std::uint64_t{total} * columns_.totals[j]);
       }
@@ -160,10 +175,15 @@ void AverageWholeBoxes(const std::uint32_t* sums, std::int32_t span, std::int32_
 
 }  // namespace
 
-void ResampleScaler::ScaleRow(const std::uint32_t* sums, const std::uint64_t* reciprocals,
-                              std::uint8_t* destination) const {
+void ResampleScaler::ScaleRow(const std::uint32_t* sums, std::size_t table,
+                              std::uint8_t* destination, const RowKernels& kernels) const {
   const Tap* taps = columns_.taps.data();
   const std::int32_t count = output_row_bytes_;
+  const std::uint64_t* reciprocals = reciprocals_[table].data();
+  if (whole_span_ > 0 && layout_ == PixelLayout::kYuy2 && divisors_[table].shift > 0) {
+    kernels.average_macro_pixels(sums, destination, count / 4, whole_span_, divisors_[table]);
+    return;
+  }
   if (whole_span_ > 0) {
     // Every output byte has the same total weight, so reciprocals[0] serves them all.
     if (layout_ == PixelLayout::kPlane) {
@@ -222,6 +242,8 @@ void ResampleScaler::Scale(const std::uint8_t* source, std::ptrdiff_t source_str
     const std::uint8_t* first = source + tap.first * source_stride;
     if (vertical_ == AxisFilter::kBilinear) {
       kernels.blend(first, first + tap.step * source_stride, sums, bytes, weights[1]);
+    } else if (unit_rows_[static_cast<std::size_t>(y)] != 0) {
+      kernels.sum_rows(first, source_stride, tap.count, sums, bytes);
     } else {
       for (std::int32_t k = 0; k < tap.count; ++k) {
         const std::uint8_t* row = first + k * source_stride;
@@ -232,8 +254,8 @@ void ResampleScaler::Scale(const std::uint8_t* source, std::ptrdiff_t source_str
         }
       }
     }
-    ScaleRow(sums, reciprocals_[row_table_[static_cast<std::size_t>(y)]].data(),
-             destination + y * destination_stride);
+    ScaleRow(sums, row_table_[static_cast<std::size_t>(y)], destination + y * destination_stride,
+             kernels);
   }
 }
 
@@ -247,7 +269,9 @@ void ResampleScaler::Reset() {
   rows_ = Line{};
   row_totals_.clear();
   reciprocals_.clear();
+  divisors_.clear();
   row_table_.clear();
+  unit_rows_.clear();
   sums_.clear();
 }
 

@@ -49,8 +49,9 @@ class ResampleScaler {
   static void AddChannel(Line& line, AxisFilter filter, std::int32_t source_size,
                          std::int32_t output_size, std::int32_t offset, std::int32_t step);
   bool BuildTables();
-  void ScaleRow(const std::uint32_t* sums, const std::uint64_t* reciprocals,
-                std::uint8_t* destination) const;
+  // Resamples one row of sums across into destination; table: the row's reciprocal table.
+  void ScaleRow(const std::uint32_t* sums, std::size_t table, std::uint8_t* destination,
+                const RowKernels& kernels) const;
 
   ScaleSizes sizes_;
   PixelLayout layout_ = PixelLayout::kPlane;
@@ -65,7 +66,9 @@ class ResampleScaler {
   // Reciprocals of the total weight of each output byte, one table per distinct row total.
   std::vector<std::uint32_t> row_totals_;
   std::vector<std::vector<std::uint64_t>> reciprocals_;
+  std::vector<Divisor> divisors_;        // for each table, of whole-number reductions across
   std::vector<std::uint8_t> row_table_;  // index into reciprocals_ for each output row
+  std::vector<std::uint8_t> unit_rows_;  // 1 for output rows whose source rows all weigh 1
   std::vector<std::uint32_t> sums_;
 };
 

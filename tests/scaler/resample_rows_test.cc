@@ -43,9 +43,14 @@ TEST(ResampleRows, SimdRoutinesMatchTheirScalarTwins) {
     const int weight = iteration % 3 == 0 ? kLargestRowWeight : RandomInt(random, 1, 300);
     const int fraction = RandomInt(random, 0, kBlendOne - 1);
     const int at = RandomInt(random, 0, 3);
+    // Rows for the row sums: up to the most they take, each row_stride apart.
+    const int row_count = iteration % 5 == 0 ? kLargestRowSum : RandomInt(random, 1, 6);
+    const std::ptrdiff_t row_stride = count + RandomInt(random, 0, 9);
+    const std::vector<std::uint8_t> rows =
+        RandomBytes(random, offset + row_stride * (row_count - 1) + count);
     const std::vector<std::uint32_t> original = RandomSums(random, at + count);
     SCOPED_TRACE(::testing::Message() << "count " << count << " offset " << offset << " weight "
-                                    << weight << " fraction " << fraction);
+                                      << weight << " fraction " << fraction);
 
     const auto run = [&](const RowKernels& kernels, int routine) {
       std::vector<std::uint32_t> sums = original;
@@ -63,13 +68,16 @@ TEST(ResampleRows, SimdRoutinesMatchTheirScalarTwins) {
         case 3:
           kernels.add_weighted(a, out, count, weight);
           break;
-        default:
+        case 4:
           kernels.blend(a, b, out, count, fraction);
+          break;
+        default:
+          kernels.sum_rows(rows.data() + offset, row_stride, row_count, out, count);
           break;
       }
       return sums;
     };
-    for (int routine = 0; routine < 5; ++routine) {
+    for (int routine = 0; routine < 6; ++routine) {
       const std::vector<std::uint32_t> expected = run(scalar, routine);
       ASSERT_EQ(run(best, routine), expected) << "routine " << routine;
       // The scalar twin itself: the guards and the words before the row are untouched.
@@ -79,6 +87,50 @@ TEST(ResampleRows, SimdRoutinesMatchTheirScalarTwins) {
       for (std::size_t i = at + count; i < expected.size(); ++i) {
         ASSERT_EQ(expected[i], original[i]);
       }
+    }
+  }
+}
+
+// Whole-number reductions across: the SIMD macro-pixel average against its scalar twin on
+// random sums, and the twin against the rounded mean of each output byte's samples.
+TEST(ResampleRows, MacroPixelAveragesMatchTheirScalarTwin) {
+  const RowKernels scalar = ScalarRowKernels();
+  const RowKernels best = BestRowKernels();
+  std::mt19937 random(17);
+  for (int iteration = 0; iteration < 2000; ++iteration) {
+    const int span = RandomInt(random, 1, 9);
+    const int pairs = RandomInt(random, 0, 20);
+    const std::uint32_t rows = iteration % 4 == 0 ? 65536 : RandomInt(random, 1, 300);
+    const std::uint32_t total = rows * static_cast<std::uint32_t>(span);
+    const Divisor divisor = DivisorOf(total);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(4) * span * pairs + 1);
+    for (auto& sum : sums) {
+      sum = static_cast<std::uint32_t>(RandomInt(random, 0, 255)) * rows;
+    }
+    std::vector<std::uint8_t> expected(4 * static_cast<std::size_t>(pairs) + 8, 0xA5);
+    std::vector<std::uint8_t> actual = expected;
+    scalar.average_macro_pixels(sums.data(), expected.data() + 1, pairs, span, divisor);
+    best.average_macro_pixels(sums.data(), actual.data() + 1, pairs, span, divisor);
+    ASSERT_EQ(actual, expected) << "span " << span << " pairs " << pairs << " rows " << rows;
+    EXPECT_EQ(expected[0], 0xA5);
+    EXPECT_EQ(expected[4 * static_cast<std::size_t>(pairs) + 1], 0xA5);
+    for (int p = 0; p < pairs; ++p) {
+      // Y0 from luma samples 0 to span - 1 of the 2 * span, Y1 from the rest.
+      double luma[2] = {0, 0};
+      double u = 0;
+      double v = 0;
+      for (int m = 0; m < span; ++m) {
+        const std::uint32_t* macro_pixel = &sums[4 * (static_cast<std::size_t>(p) * span + m)];
+        luma[2 * m < span ? 0 : 1] += macro_pixel[0];
+        luma[2 * m + 1 < span ? 0 : 1] += macro_pixel[2];
+        u += macro_pixel[1];
+        v += macro_pixel[3];
+      }
+      const std::uint8_t* out = &expected[1 + 4 * static_cast<std::size_t>(p)];
+      EXPECT_NEAR(out[0], luma[0] / total, 0.5 + 1e-6);
+      EXPECT_NEAR(out[1], u / total, 0.5 + 1e-6);
+      EXPECT_NEAR(out[2], luma[1] / total, 0.5 + 1e-6);
+      EXPECT_NEAR(out[3], v / total, 0.5 + 1e-6);
     }
   }
 }
@@ -107,8 +159,10 @@ TEST(ResampleRows, PicturesAreTheSameWithEitherSet) {
     const bool yuy2 = iteration % 2 == 0;
     const int pixel_bytes = yuy2 ? 2 : 1;
     const auto dimension = [&]() { return RandomInt(random, 1, 90) * (yuy2 ? 2 : 1); };
-    const ScaleSizes sizes{dimension(), RandomInt(random, 1, 90), dimension(),
-                           RandomInt(random, 1, 90)};
+    ScaleSizes sizes{dimension(), RandomInt(random, 1, 90), dimension(), RandomInt(random, 1, 90)};
+    if (iteration % 4 == 0) {  // a whole-number reduction across
+      sizes.source_width = sizes.output_width * RandomInt(random, 1, 5);
+    }
     const auto filter = [&]() {
       return RandomInt(random, 0, 1) == 0 ? AxisFilter::kArea : AxisFilter::kBilinear;
     };
