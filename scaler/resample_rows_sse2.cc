@@ -120,36 +120,37 @@ void BlendRowsSse2(const std::uint8_t* first, const std::uint8_t* second, std::u
   BlendRowsScalar(first + i, second + i, sums + i, count - i, fraction);
 }
 
-void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
-                            int span, const Divisor& divisor) {
+namespace {
+
+// The loop of AverageMacroPixelsSse2, with the span fixed at compile time (kSpan > 0) or not.
+template <int kSpan>
+void AverageMacroPixelsOfSpan(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
+                              int runtime_span, const Divisor& divisor) {
+  const int span = kSpan > 0 ? kSpan : runtime_span;
+  const int half_span = span / 2;
   const __m128i lane0 = _mm_setr_epi32(-1, 0, 0, 0);
-  const __m128i lane2 = _mm_setr_epi32(0, 0, -1, 0);
-  const __m128i chroma_lanes = _mm_setr_epi32(0, -1, 0, -1);
-  const __m128i luma_lanes = _mm_setr_epi32(-1, 0, -1, 0);
   const __m128i multiplier = _mm_set1_epi32(static_cast<int>(divisor.multiplier));
   const __m128i half = _mm_set1_epi64x(std::int64_t{1} << (divisor.shift - 1));
   const __m128i shift = _mm_cvtsi32_si128(divisor.shift);
-  const int half_span = span / 2;
   for (int p = 0; p < pairs; ++p, sums += 4 * span, destination += 4) {
-    // The first half of the macro-pixels gives luma to Y0 only, the second to Y1 only, and a
-    // middle one (odd spans) its Y0 to Y0 and its Y1 to Y1.
+    // All macro-pixels summed give U and V. The first half of them gives its luma to Y0 only,
+    // the second half to Y1 only, a middle one (odd spans) its Y0 to Y0 and its Y1 to Y1: so
+    // Y0 is the sum of the Y0 lanes plus d, Y1 that of the Y1 lanes minus d, with d the first
+    // half's Y1 less the second half's Y0.
     __m128i first = _mm_setzero_si128();
     __m128i second = _mm_setzero_si128();
     for (int m = 0; m < half_span; ++m) {
       first = _mm_add_epi32(first, LoadSums(sums + 4 * m));
       second = _mm_add_epi32(second, LoadSums(sums + 4 * (span - 1 - m)));
     }
-    const __m128i middle = span % 2 != 0 ? LoadSums(sums + 4 * half_span) : _mm_setzero_si128();
-    const __m128i all = _mm_add_epi32(_mm_add_epi32(first, second), middle);
-    // Lanes 0 and 2 swapped: lane 0 of first + swapped is its Y0 + Y1, and so lane 2 of second.
-    const __m128i first_luma =
-        _mm_add_epi32(first, _mm_shuffle_epi32(first, _MM_SHUFFLE(3, 0, 1, 2)));
-    const __m128i second_luma =
-        _mm_add_epi32(second, _mm_shuffle_epi32(second, _MM_SHUFFLE(3, 0, 1, 2)));
-    const __m128i luma =
-        _mm_or_si128(_mm_and_si128(first_luma, lane0), _mm_and_si128(second_luma, lane2));
-    const __m128i totals = _mm_add_epi32(_mm_or_si128(luma, _mm_and_si128(all, chroma_lanes)),
-                                         _mm_and_si128(middle, luma_lanes));
+    __m128i all = _mm_add_epi32(first, second);
+    if (span % 2 != 0) {
+      all = _mm_add_epi32(all, LoadSums(sums + 4 * half_span));
+    }
+    const __m128i d = _mm_and_si128(
+        _mm_sub_epi32(_mm_shuffle_epi32(first, _MM_SHUFFLE(3, 2, 1, 2)), second), lane0);
+    const __m128i totals =
+        _mm_sub_epi32(_mm_add_epi32(all, d), _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 1, 1)));
     // Lanes 0 and 2, then 1 and 3, as 64-bit products, rounded and shifted down.
     const __m128i even =
         _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(totals, multiplier), half), shift);
@@ -162,10 +163,44 @@ void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination
   }
 }
 
+}  // namespace
+
+void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
+                            int span, const Divisor& divisor) {
+  switch (span) {
+    case 1:
+      return AverageMacroPixelsOfSpan<1>(sums, destination, pairs, span, divisor);
+    case 2:
+      return AverageMacroPixelsOfSpan<2>(sums, destination, pairs, span, divisor);
+    case 3:
+      return AverageMacroPixelsOfSpan<3>(sums, destination, pairs, span, divisor);
+    case 4:
+      return AverageMacroPixelsOfSpan<4>(sums, destination, pairs, span, divisor);
+    default:
+      return AverageMacroPixelsOfSpan<0>(sums, destination, pairs, span, divisor);
+  }
+}
+
 void SumRowsSse2(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uint32_t* sums,
                  int count) {
   const __m128i zero = _mm_setzero_si128();
   int i = 0;
+  // 32 columns a step: two loads from each row in flight.
+  for (; i + 32 <= count; i += 32) {
+    __m128i words[4] = {zero, zero, zero, zero};
+    const std::uint8_t* row = first + i;
+    for (int r = 0; r < rows; ++r, row += stride) {
+      const __m128i low_bytes = Load(row);
+      const __m128i high_bytes = Load(row + 16);
+      words[0] = _mm_add_epi16(words[0], _mm_unpacklo_epi8(low_bytes, zero));
+      words[1] = _mm_add_epi16(words[1], _mm_unpackhi_epi8(low_bytes, zero));
+      words[2] = _mm_add_epi16(words[2], _mm_unpacklo_epi8(high_bytes, zero));
+      words[3] = _mm_add_epi16(words[3], _mm_unpackhi_epi8(high_bytes, zero));
+    }
+    for (int k = 0; k < 4; ++k) {
+      StoreWords(sums + i + 8 * k, words[k]);
+    }
+  }
   for (; i + 16 <= count; i += 16) {
     __m128i low = zero;
     __m128i high = zero;
