@@ -38,12 +38,13 @@ void SilencePrivateLog() {
 
 }  // namespace
 
-int SwscaleContext::Flags() { return SWS_BICUBIC | SWS_ACCURATE_RND; }
+static_assert(SwscaleContext::kBestFlags == (SWS_BICUBIC | SWS_ACCURATE_RND));
+static_assert(SwscaleContext::kFastFlags == SWS_FAST_BILINEAR);
 
 void SwscaleContext::Deleter::operator()(SwsContext* context) const { sws_freeContext(context); }
 
-bool SwscaleContext::Prepare(const ScaleSizes& sizes, AVPixelFormat format) {
-  if (context_ != nullptr && sizes == sizes_ && format == format_) {
+bool SwscaleContext::Prepare(const ScaleSizes& sizes, AVPixelFormat format, int flags) {
+  if (context_ != nullptr && sizes == sizes_ && format == format_ && flags == flags_) {
     return true;
   }
   Reset();
@@ -56,12 +57,13 @@ bool SwscaleContext::Prepare(const ScaleSizes& sizes, AVPixelFormat format) {
   }
   SilencePrivateLog();
   context_.reset(sws_getContext(sizes.source_width, sizes.source_height, format, sizes.output_width,
-                                sizes.output_height, format, Flags(), nullptr, nullptr, nullptr));
+                                sizes.output_height, format, flags, nullptr, nullptr, nullptr));
   if (context_ == nullptr) {
     return false;
   }
   sizes_ = sizes;
   format_ = format;
+  flags_ = flags;
   const std::size_t pixel_bytes = BytesPerPixel(format);
   source_row_bytes_ = pixel_bytes * static_cast<std::size_t>(sizes.source_width);
   output_row_bytes_ = pixel_bytes * static_cast<std::size_t>(sizes.output_width);
@@ -142,6 +144,7 @@ void SwscaleContext::Reset() {
   context_.reset();
   sizes_ = ScaleSizes{};
   format_ = AV_PIX_FMT_NONE;
+  flags_ = 0;
   source_row_bytes_ = 0;
   output_row_bytes_ = 0;
   tail_rows_ = 0;

@@ -18,12 +18,14 @@ namespace kelvo::scaler {
 
 class SwscaleContext {
  public:
-  // The filter of SCALE_FILTER_BEST: bicubic with accurate rounding.
-  static int Flags();
+  // libswscale's flags for SCALE_FILTER_BEST (bicubic with accurate rounding) and
+  // SCALE_FILTER_FAST (its fast bilinear filter).
+  static constexpr int kBestFlags = 4 | 0x40000;  // SWS_BICUBIC | SWS_ACCURATE_RND
+  static constexpr int kFastFlags = 1;            // SWS_FAST_BILINEAR
 
-  // Makes the context scale between the given sizes in format; keeps the present one when
-  // nothing changed. False when libswscale refuses or runs out of memory.
-  bool Prepare(const ScaleSizes& sizes, AVPixelFormat format);
+  // Makes the context scale between the given sizes in format with the flags; keeps the
+  // present one when nothing changed. False when libswscale refuses or runs out of memory.
+  bool Prepare(const ScaleSizes& sizes, AVPixelFormat format, int flags);
   // Scales one whole frame or plane; the context must be prepared. Reads and writes only the
   // pixels of the two pictures, never the bytes past a row's end. False on failure.
   bool Scale(const std::uint8_t* source, std::int32_t source_stride, std::uint8_t* destination,
@@ -47,6 +49,7 @@ class SwscaleContext {
   std::unique_ptr<SwsContext, Deleter> context_;
   ScaleSizes sizes_;
   AVPixelFormat format_ = AV_PIX_FMT_NONE;
+  int flags_ = 0;
   std::size_t source_row_bytes_ = 0;
   std::size_t output_row_bytes_ = 0;
   std::int32_t tail_rows_ = 0;        // source rows scaled from the padded copy

@@ -22,16 +22,17 @@ bool ValidFilter(std::int32_t filter) {
          filter == SCALE_FILTER_BEST;
 }
 
-// Fast interpolates both ways; balanced averages areas where an axis shrinks and interpolates
-// where it grows or keeps its size.
+// Where the resampler scales: fast interpolates both ways; balanced, and best beyond
+// libswscale's reach, average areas where an axis shrinks and interpolate where it grows or
+// keeps its size.
 AxisFilter ChooseAxisFilter(std::int32_t filter, std::int32_t source, std::int32_t output) {
   return filter != SCALE_FILTER_FAST && source >= output ? AxisFilter::kArea
                                                          : AxisFilter::kBilinear;
 }
 
-// Bicubic reductions reach as far as 32 to 1 (libswscale's limit); beyond, the area filter
-// is the better one anyway.
-bool BicubicReaches(const ScaleSizes& sizes) {
+// libswscale's filters reach as far as 32 to 1 reductions; beyond, the resampler's filters
+// (the area filter for best) take over.
+bool LibswscaleReaches(const ScaleSizes& sizes) {
   constexpr std::int64_t kLargestReduction = 32;
   return sizes.source_width <= kLargestReduction * sizes.output_width &&
          sizes.source_height <= kLargestReduction * sizes.output_height;
@@ -133,10 +134,12 @@ std::int32_t CKelvoVideoScaler::ScalePicture(PixelLayout layout, const std::uint
                                              std::int32_t stride, std::uint8_t* destination,
                                              std::int32_t destination_stride) {
   const bool frame = layout == PixelLayout::kYuy2;
-  if (filter_ == SCALE_FILTER_BEST && BicubicReaches(sizes_)) {
+  if (filter_ != SCALE_FILTER_BALANCED && LibswscaleReaches(sizes_)) {
     // Sizes libswscale does not take (such as a single pixel grown) go to the resampler.
     SwscaleContext& context = frame ? frame_context_ : plane_context_;
-    if (context.Prepare(sizes_, frame ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_GRAY8)) {
+    const int flags =
+        filter_ == SCALE_FILTER_BEST ? SwscaleContext::kBestFlags : SwscaleContext::kFastFlags;
+    if (context.Prepare(sizes_, frame ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_GRAY8, flags)) {
       return context.Scale(source, stride, destination, destination_stride) ? RESULT_OK
                                                                             : RESULT_E_FAIL;
     }

@@ -75,7 +75,8 @@ inline constexpr std::uint32_t PARAM_SMOOTH_MOTION = 0x20001012;
 // value. Answered by the scaling object, the single-video overlay and the mixer (which hand it
 // on to the scalers of their streams); RESULT_BAD_ARGUMENT for a value outside the three.
 inline constexpr std::uint32_t PARAM_SCALE_FILTER = 0x20001020;
-// Bilinear both ways: the fewest source reads (reductions sample, and may alias).
+// The least work: libswscale's fast bilinear filter within 32 to 1, bilinear interpolation both
+// ways beyond; reductions sample the source and alias.
 inline constexpr std::int32_t SCALE_FILTER_FAST = 0;
 // The default: an area (box) filter for reductions, every source pixel read once, and
 // bilinear for enlargements, chosen for each axis.
