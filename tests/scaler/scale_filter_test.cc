@@ -132,15 +132,41 @@ const std::vector<std::uint8_t>& PatternFor(const Ratio& r) {
   static std::map<const Ratio*, std::vector<std::uint8_t>> patterns;
   auto [at, made] = patterns.try_emplace(&r);
   if (made) {
-    at->second = kelvo_test::MakeYuy2Pattern(std::max(r.source_width & ~1, 2), r.source_height,
-                                             2 * r.source_width + 2);
+    // Integer arithmetic only, so that both platforms scale the same bytes: gradients, a fine
+    // texture and hard-edged blocks.
+    const std::size_t pitch = 2 * static_cast<std::size_t>(r.source_width) + 2;
+    std::vector<std::uint8_t>& bytes = at->second;
+    bytes.resize(pitch * r.source_height);
+    for (int y = 0; y < r.source_height; ++y) {
+      for (std::size_t i = 0; i < pitch; ++i) {
+        const auto x = static_cast<int>(i / 2);
+        const int texture = ((x * 7) ^ (y * 13)) & 31;
+        const int block = ((x / 37 + y / 23) % 3) * 40;
+        const int gradient =
+            i % 2 == 0 ? (x * 97 / (r.source_width + 1)) : (y * 89 / (r.source_height + 1));
+        bytes[static_cast<std::size_t>(y) * pitch + i] =
+            static_cast<std::uint8_t>(gradient + block + texture);
+      }
+    }
   }
   return at->second;
 }
 
+// FNV-1a over the bytes of each output row, row after row.
+void AddToDigest(std::uint64_t& digest, const std::vector<std::uint8_t>& output, int row_bytes,
+                 int pitch, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < row_bytes; ++x) {
+      digest = (digest ^ output[static_cast<std::size_t>(y) * pitch + x]) * 0x100000001B3ull;
+    }
+  }
+}
+
 // Scales the table's pictures with one filter: frames and planes of each ratio from sources
-// that end at their last byte (the next page faults), into outputs with guard bytes.
-void ScaleTable(std::int32_t filter, bool check_means) {
+// that end at their last byte (the next page faults), into outputs with guard bytes. Returns
+// the digest of every output.
+std::uint64_t ScaleTable(std::int32_t filter, bool check_means) {
+  std::uint64_t digest = 0xCBF29CE484222325ull;
   for (const Ratio& r : kRatios) {
     for (const bool frame : {true, false}) {
       if (frame && !r.frames) {
@@ -149,12 +175,18 @@ void ScaleTable(std::int32_t filter, bool check_means) {
       SCOPED_TRACE(testing::Message()
                    << "filter " << filter << ", " << r.name << ", " << (frame ? "YUY2" : "plane"));
       Scaler scaler = MakeScaler(filter, r);
-      ASSERT_NE(scaler, nullptr);
+      if (scaler == nullptr) {
+        ADD_FAILURE() << "no scaler";
+        continue;
+      }
       const int pixel_bytes = frame ? 2 : 1;
       const int source_pitch = pixel_bytes * r.source_width;
       const std::vector<std::uint8_t>& pattern = PatternFor(r);
       kelvo_test::GuardedBuffer source(static_cast<std::size_t>(source_pitch) * r.source_height);
-      ASSERT_NE(source.data(), nullptr);
+      if (source.data() == nullptr) {
+        ADD_FAILURE() << "no guarded buffer";
+        continue;
+      }
       for (int y = 0; y < r.source_height; ++y) {
         std::memcpy(source.data() + static_cast<std::ptrdiff_t>(y) * source_pitch,
                     &pattern[static_cast<std::size_t>(y) * (2 * r.source_width + 2)],
@@ -172,8 +204,9 @@ void ScaleTable(std::int32_t filter, bool check_means) {
                                         source_pitch,      pitch};
         result = scaler->GetParam(SCALER_PARAM_SCALE_PLANE, &request);
       }
-      ASSERT_EQ(result, RESULT_OK);
+      EXPECT_EQ(result, RESULT_OK);
       EXPECT_TRUE(GuardsUntouched(output, row_bytes, pitch, r.output_height));
+      AddToDigest(digest, output, row_bytes, pitch, r.output_height);
       const bool reduces = r.source_width >= r.output_width && r.source_height >= r.output_height;
       if (!check_means || !reduces) {
         continue;
@@ -195,10 +228,16 @@ void ScaleTable(std::int32_t filter, bool check_means) {
       }
     }
   }
+  return digest;
 }
 
+// The digest of the balanced filter's table as Linux gives it: Windows (under Wine) gives the
+// same bytes, since the same code of Kelvo's own scales. Any change to the filter's arithmetic
+// changes it.
+constexpr std::uint64_t kBalancedTableDigest = 0xE69D4C8B5C8CA25EULL;
+
 TEST(ScaleRatios, BalancedScalesEveryRatioAndAveragesAreas) {
-  ScaleTable(SCALE_FILTER_BALANCED, true);
+  EXPECT_EQ(ScaleTable(SCALE_FILTER_BALANCED, true), kBalancedTableDigest);
 }
 
 TEST(ScaleRatios, FastScalesEveryRatio) { ScaleTable(SCALE_FILTER_FAST, false); }
