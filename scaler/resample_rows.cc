@@ -59,13 +59,13 @@ std::uint8_t Divide(std::uint64_t sum, const Divisor& divisor) {
 
 void AverageMacroPixelsScalar(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
                               int span, const Divisor& divisor) {
-  for (int p = 0; p < pairs; ++p, sums += 4 * span, destination += 4) {
+  for (int p = 0; p < pairs; ++p, sums += std::ptrdiff_t{4} * span, destination += 4) {
     std::uint64_t first = 0;  // the luma of the first span samples
     std::uint64_t second = 0;
     std::uint64_t u = 0;
     std::uint64_t v = 0;
     for (int m = 0; m < span; ++m) {
-      const std::uint32_t* macro_pixel = sums + 4 * m;
+      const std::uint32_t* macro_pixel = sums + std::ptrdiff_t{4} * m;
       // Luma samples 2m and 2m + 1 of the 2 * span.
       (2 * m < span ? first : second) += macro_pixel[0];
       (2 * m + 1 < span ? first : second) += macro_pixel[2];

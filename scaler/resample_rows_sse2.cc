@@ -132,7 +132,7 @@ void AverageMacroPixelsOfSpan(const std::uint32_t* sums, std::uint8_t* destinati
   const __m128i multiplier = _mm_set1_epi32(static_cast<int>(divisor.multiplier));
   const __m128i half = _mm_set1_epi64x(std::int64_t{1} << (divisor.shift - 1));
   const __m128i shift = _mm_cvtsi32_si128(divisor.shift);
-  for (int p = 0; p < pairs; ++p, sums += 4 * span, destination += 4) {
+  for (int p = 0; p < pairs; ++p, sums += std::ptrdiff_t{4} * span, destination += 4) {
     // All macro-pixels summed give U and V. The first half of them gives its luma to Y0 only,
     // the second half to Y1 only, a middle one (odd spans) its Y0 to Y0 and its Y1 to Y1: so
     // Y0 is the sum of the Y0 lanes plus d, Y1 that of the Y1 lanes minus d, with d the first
@@ -140,12 +140,12 @@ void AverageMacroPixelsOfSpan(const std::uint32_t* sums, std::uint8_t* destinati
     __m128i first = _mm_setzero_si128();
     __m128i second = _mm_setzero_si128();
     for (int m = 0; m < half_span; ++m) {
-      first = _mm_add_epi32(first, LoadSums(sums + 4 * m));
-      second = _mm_add_epi32(second, LoadSums(sums + 4 * (span - 1 - m)));
+      first = _mm_add_epi32(first, LoadSums(sums + std::ptrdiff_t{4} * m));
+      second = _mm_add_epi32(second, LoadSums(sums + std::ptrdiff_t{4} * (span - 1 - m)));
     }
     __m128i all = _mm_add_epi32(first, second);
     if (span % 2 != 0) {
-      all = _mm_add_epi32(all, LoadSums(sums + 4 * half_span));
+      all = _mm_add_epi32(all, LoadSums(sums + std::ptrdiff_t{4} * half_span));
     }
     const __m128i d = _mm_and_si128(
         _mm_sub_epi32(_mm_shuffle_epi32(first, _MM_SHUFFLE(3, 2, 1, 2)), second), lane0);
@@ -198,7 +198,7 @@ void SumRowsSse2(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std
       words[3] = _mm_add_epi16(words[3], _mm_unpackhi_epi8(high_bytes, zero));
     }
     for (int k = 0; k < 4; ++k) {
-      StoreWords(sums + i + 8 * k, words[k]);
+      StoreWords(sums + i + std::ptrdiff_t{8} * k, words[k]);
     }
   }
   for (; i + 16 <= count; i += 16) {

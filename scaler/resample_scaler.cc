@@ -127,9 +127,10 @@ bool ResampleScaler::BuildTables() {
   for (std::size_t row = 0; row < rows_.taps.size(); ++row) {
     const Tap& tap = rows_.taps[row];
     const auto weights = rows_.weights.begin() + tap.weight_index;
-    unit_rows_[row] =
+    const bool unit =
         vertical_ == AxisFilter::kArea && tap.count <= kLargestRowSum &&
         std::all_of(weights, weights + tap.count, [](std::uint16_t weight) { return weight == 1; });
+    unit_rows_[row] = unit ? 1 : 0;
   }
   row_table_.resize(rows_.taps.size());
   for (std::size_t row = 0; row < rows_.taps.size(); ++row) {
@@ -163,12 +164,12 @@ namespace {
 template <int kStep>
 void AverageWholeBoxes(const std::uint32_t* sums, std::int32_t span, std::int32_t outputs,
                        std::int32_t out_step, std::uint64_t reciprocal, std::uint8_t* destination) {
-  for (std::int32_t x = 0; x < outputs; ++x, sums += span * kStep) {
+  for (std::int32_t x = 0; x < outputs; ++x, sums += std::ptrdiff_t{span} * kStep) {
     std::uint64_t sum = 0;
     for (std::int32_t k = 0; k < span; ++k) {
-      sum += sums[k * kStep];
+      sum += sums[std::ptrdiff_t{k} * kStep];
     }
-    destination[x * out_step] =
+    destination[std::ptrdiff_t{x} * out_step] =
         static_cast<std::uint8_t>((sum * reciprocal + kReciprocalHalf) >> kReciprocalBits);
   }
 }
