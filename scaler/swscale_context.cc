@@ -40,6 +40,7 @@ void SilencePrivateLog() {
 
 static_assert(SwscaleContext::kBestFlags == (SWS_BICUBIC | SWS_ACCURATE_RND));
 static_assert(SwscaleContext::kFastFlags == SWS_FAST_BILINEAR);
+static_assert(SwscaleContext::kBilinearFlags == (SWS_BILINEAR | SWS_ACCURATE_RND));
 
 void SwscaleContext::Deleter::operator()(SwsContext* context) const { sws_freeContext(context); }
 

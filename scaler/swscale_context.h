@@ -22,6 +22,8 @@ class SwscaleContext {
   // SCALE_FILTER_FAST (its fast bilinear filter).
   static constexpr int kBestFlags = 4 | 0x40000;  // SWS_BICUBIC | SWS_ACCURATE_RND
   static constexpr int kFastFlags = 1;            // SWS_FAST_BILINEAR
+  // Its bilinear filter with accurate rounding, for SCALE_FILTER_BALANCED where an axis grows.
+  static constexpr int kBilinearFlags = 2 | 0x40000;  // SWS_BILINEAR | SWS_ACCURATE_RND
 
   // Makes the context scale between the given sizes in format with the flags; keeps the
   // present one when nothing changed. False when libswscale refuses or runs out of memory.

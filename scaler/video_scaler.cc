@@ -22,6 +22,22 @@ bool ValidFilter(std::int32_t filter) {
          filter == SCALE_FILTER_BEST;
 }
 
+// The libswscale filter of a scaling, or 0 for the resampler: bicubic for best, fast bilinear
+// for fast, and for balanced its bilinear filter where an axis grows (measured faster than the
+// resampler's interpolation at equal quality; bench/scaler_bench.cc); the resampler's area
+// filter where both axes shrink or keep their size.
+int LibswscaleFlags(std::int32_t filter, const ScaleSizes& sizes) {
+  if (filter == SCALE_FILTER_BEST) {
+    return SwscaleContext::kBestFlags;
+  }
+  if (filter == SCALE_FILTER_FAST) {
+    return SwscaleContext::kFastFlags;
+  }
+  const bool grows =
+      sizes.output_width > sizes.source_width || sizes.output_height > sizes.source_height;
+  return grows ? SwscaleContext::kBilinearFlags : 0;
+}
+
 // Where the resampler scales: fast interpolates both ways; balanced, and best beyond
 // libswscale's reach, average areas where an axis shrinks and interpolate where it grows or
 // keeps its size.
@@ -134,11 +150,10 @@ std::int32_t CKelvoVideoScaler::ScalePicture(PixelLayout layout, const std::uint
                                              std::int32_t stride, std::uint8_t* destination,
                                              std::int32_t destination_stride) {
   const bool frame = layout == PixelLayout::kYuy2;
-  if (filter_ != SCALE_FILTER_BALANCED && LibswscaleReaches(sizes_)) {
+  const int flags = LibswscaleFlags(filter_, sizes_);
+  if (flags != 0 && LibswscaleReaches(sizes_)) {
     // Sizes libswscale does not take (such as a single pixel grown) go to the resampler.
     SwscaleContext& context = frame ? frame_context_ : plane_context_;
-    const int flags =
-        filter_ == SCALE_FILTER_BEST ? SwscaleContext::kBestFlags : SwscaleContext::kFastFlags;
     if (context.Prepare(sizes_, frame ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_GRAY8, flags)) {
       return context.Scale(source, stride, destination, destination_stride) ? RESULT_OK
                                                                             : RESULT_E_FAIL;

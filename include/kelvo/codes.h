@@ -78,8 +78,8 @@ inline constexpr std::uint32_t PARAM_SCALE_FILTER = 0x20001020;
 // The least work: libswscale's fast bilinear filter within 32 to 1, bilinear interpolation both
 // ways beyond; reductions sample the source and alias.
 inline constexpr std::int32_t SCALE_FILTER_FAST = 0;
-// The default: an area (box) filter for reductions, every source pixel read once, and
-// bilinear for enlargements, chosen for each axis.
+// The default: an area (box) filter where both axes shrink or keep their size, every source
+// pixel read once; libswscale's bilinear filter where an axis grows.
 inline constexpr std::int32_t SCALE_FILTER_BALANCED = 1;
 // Bicubic with accurate rounding (libswscale); reductions beyond 32 to 1 in an axis use the
 // area filter of SCALE_FILTER_BALANCED.

@@ -231,10 +231,10 @@ std::uint64_t ScaleTable(std::int32_t filter, bool check_means) {
   return digest;
 }
 
-// The digest of the balanced filter's table as Linux gives it: Windows (under Wine) gives the
-// same bytes, since the same code of Kelvo's own scales. Any change to the filter's arithmetic
-// changes it.
-constexpr std::uint64_t kBalancedTableDigest = 0xE69D4C8B5C8CA25EULL;
+// The digest of the balanced filter's table as Linux gives it. Windows (under Wine) gives the
+// same bytes: the reductions are Kelvo's own code, and the enlargements libswscale's bilinear
+// filter built from the same sources. Any change to the filters' arithmetic changes it.
+constexpr std::uint64_t kBalancedTableDigest = 0xEF0266C06B09E332ULL;
 
 TEST(ScaleRatios, BalancedScalesEveryRatioAndAveragesAreas) {
   EXPECT_EQ(ScaleTable(SCALE_FILTER_BALANCED, true), kBalancedTableDigest);
