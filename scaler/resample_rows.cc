@@ -87,17 +87,28 @@ void SumRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows, s
   }
 }
 
+void AverageBoxesScalar(const std::uint32_t* sums, std::uint8_t* destination, int count, int span,
+                        const Divisor& divisor) {
+  for (int x = 0; x < count; ++x, sums += span) {
+    std::uint64_t sum = 0;
+    for (int k = 0; k < span; ++k) {
+      sum += sums[k];
+    }
+    destination[x] = Divide(sum, divisor);
+  }
+}
+
 RowKernels ScalarRowKernels() {
-  return {&WidenRowScalar,       &AddRowScalar,    &WidenWeightedRowScalar,
-          &AddWeightedRowScalar, &BlendRowsScalar, &AverageMacroPixelsScalar,
-          &SumRowsScalar};
+  return {&WidenRowScalar,       &AddRowScalar,      &WidenWeightedRowScalar,
+          &AddWeightedRowScalar, &BlendRowsScalar,   &AverageMacroPixelsScalar,
+          &SumRowsScalar,        &AverageBoxesScalar};
 }
 
 RowKernels BestRowKernels() {
 #if defined(__SSE2__)
-  return {&WidenRowSse2,       &AddRowSse2,    &WidenWeightedRowSse2,
-          &AddWeightedRowSse2, &BlendRowsSse2, &AverageMacroPixelsSse2,
-          &SumRowsSse2};
+  return {&WidenRowSse2,       &AddRowSse2,      &WidenWeightedRowSse2,
+          &AddWeightedRowSse2, &BlendRowsSse2,   &AverageMacroPixelsSse2,
+          &SumRowsSse2,        &AverageBoxesSse2};
 #else
   return ScalarRowKernels();
 #endif

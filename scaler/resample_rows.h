@@ -48,6 +48,11 @@ using SumRowsKernel = void (*)(const std::uint8_t* first, std::ptrdiff_t stride,
 using AverageMacroPixelsKernel = void (*)(const std::uint32_t* sums, std::uint8_t* destination,
                                           int pairs, int span, const Divisor& divisor);
 
+// The plane output row of a whole-number reduction across by span: output sample x is the
+// sum of sums[span * x] to sums[span * x + span - 1], divided by divisor. Writes count bytes.
+using AverageBoxesKernel = void (*)(const std::uint32_t* sums, std::uint8_t* destination, int count,
+                                    int span, const Divisor& divisor);
+
 struct RowKernels {
   WidenRowKernel widen;
   AddRowKernel add;
@@ -56,6 +61,7 @@ struct RowKernels {
   BlendRowsKernel blend;
   AverageMacroPixelsKernel average_macro_pixels;
   SumRowsKernel sum_rows;
+  AverageBoxesKernel average_boxes;
 };
 
 void WidenRowScalar(const std::uint8_t* row, std::uint32_t* sums, int count);
@@ -68,6 +74,8 @@ void AverageMacroPixelsScalar(const std::uint32_t* sums, std::uint8_t* destinati
                               int span, const Divisor& divisor);
 void SumRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uint32_t* sums,
                    int count);
+void AverageBoxesScalar(const std::uint32_t* sums, std::uint8_t* destination, int count, int span,
+                        const Divisor& divisor);
 #if defined(__SSE2__)
 // Sixteen bytes a step, the rest of a row through the scalar routines; rows and sums need
 // not be aligned, and nothing past a row's count bytes is read.
@@ -80,6 +88,10 @@ void BlendRowsSse2(const std::uint8_t* first, const std::uint8_t* second, std::u
 // Sixteen columns of every row a step, summed in registers and stored once.
 void SumRowsSse2(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uint32_t* sums,
                  int count);
+// Four outputs a step for spans of 2, 3 and 4 (the sums regrouped by shuffles); other spans
+// through the scalar routine.
+void AverageBoxesSse2(const std::uint32_t* sums, std::uint8_t* destination, int count, int span,
+                      const Divisor& divisor);
 // One output macro-pixel a step: its source macro-pixels summed as vectors.
 void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
                             int span, const Divisor& divisor);

@@ -218,4 +218,86 @@ void SumRowsSse2(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std
   }
 }
 
+namespace {
+
+// Four sums of 32-bit lanes divided by divisor and written as four bytes.
+void StoreQuotients(__m128i totals, const Divisor& divisor, std::uint8_t* destination) {
+  const __m128i multiplier = _mm_set1_epi32(static_cast<int>(divisor.multiplier));
+  const __m128i half = _mm_set1_epi64x(std::int64_t{1} << (divisor.shift - 1));
+  const __m128i shift = _mm_cvtsi32_si128(divisor.shift);
+  const __m128i even = _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(totals, multiplier), half), shift);
+  const __m128i odd = _mm_srl_epi64(
+      _mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(totals, 32), multiplier), half), shift);
+  const __m128i values = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(values, values), values);
+  const int word = _mm_cvtsi128_si32(bytes);
+  std::memcpy(destination, &word, 4);
+}
+
+// Lanes picked from two vectors as _mm_shuffle_ps picks them: result lanes 0 and 1 from low,
+// 2 and 3 from high (the bits are moved, not read as numbers).
+template <int kOrder>
+__m128i Pick(__m128i low, __m128i high) {
+  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(low), _mm_castsi128_ps(high), kOrder));
+}
+
+// The sums of the four boxes of kSpan samples that start at sums, one box a lane.
+template <int kSpan>
+__m128i FourBoxes(const std::uint32_t* sums) {
+  const __m128i a = LoadSums(sums);
+  const __m128i b = LoadSums(sums + 4);
+  if constexpr (kSpan == 2) {
+    return _mm_add_epi32(Pick<_MM_SHUFFLE(2, 0, 2, 0)>(a, b), Pick<_MM_SHUFFLE(3, 1, 3, 1)>(a, b));
+  } else if constexpr (kSpan == 3) {
+    // Samples 0 to 11 in a, b, c; the boxes are (0 1 2) (3 4 5) (6 7 8) (9 10 11).
+    const __m128i c = LoadSums(sums + 8);
+    const __m128i firsts =  // 0 3 6 9
+        Pick<_MM_SHUFFLE(2, 0, 3, 0)>(a, Pick<_MM_SHUFFLE(1, 1, 2, 2)>(b, c));
+    const __m128i seconds =  // 1 4 7 10
+        Pick<_MM_SHUFFLE(2, 0, 2, 0)>(Pick<_MM_SHUFFLE(0, 0, 1, 1)>(a, b),
+                                      Pick<_MM_SHUFFLE(2, 2, 3, 3)>(b, c));
+    const __m128i thirds =  // 2 5 8 11
+        Pick<_MM_SHUFFLE(2, 0, 2, 0)>(Pick<_MM_SHUFFLE(1, 1, 2, 2)>(a, b),
+                                      Pick<_MM_SHUFFLE(3, 3, 0, 0)>(c, c));
+    return _mm_add_epi32(_mm_add_epi32(firsts, seconds), thirds);
+  } else {
+    // Boxes of four: the rows of a 4 x 4 matrix, transposed and added.
+    const __m128i c = LoadSums(sums + 8);
+    const __m128i d = LoadSums(sums + 12);
+    const __m128i ab_low = _mm_unpacklo_epi32(a, b);
+    const __m128i ab_high = _mm_unpackhi_epi32(a, b);
+    const __m128i cd_low = _mm_unpacklo_epi32(c, d);
+    const __m128i cd_high = _mm_unpackhi_epi32(c, d);
+    return _mm_add_epi32(
+        _mm_add_epi32(_mm_unpacklo_epi64(ab_low, cd_low), _mm_unpackhi_epi64(ab_low, cd_low)),
+        _mm_add_epi32(_mm_unpacklo_epi64(ab_high, cd_high), _mm_unpackhi_epi64(ab_high, cd_high)));
+  }
+}
+
+template <int kSpan>
+void AverageBoxesOfSpan(const std::uint32_t* sums, std::uint8_t* destination, int count,
+                        const Divisor& divisor) {
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    StoreQuotients(FourBoxes<kSpan>(sums + std::ptrdiff_t{kSpan} * x), divisor, destination + x);
+  }
+  AverageBoxesScalar(sums + std::ptrdiff_t{kSpan} * x, destination + x, count - x, kSpan, divisor);
+}
+
+}  // namespace
+
+void AverageBoxesSse2(const std::uint32_t* sums, std::uint8_t* destination, int count, int span,
+                      const Divisor& divisor) {
+  switch (span) {
+    case 2:
+      return AverageBoxesOfSpan<2>(sums, destination, count, divisor);
+    case 3:
+      return AverageBoxesOfSpan<3>(sums, destination, count, divisor);
+    case 4:
+      return AverageBoxesOfSpan<4>(sums, destination, count, divisor);
+    default:
+      return AverageBoxesScalar(sums, destination, count, span, divisor);
+  }
+}
+
 }  // namespace kelvo::scaler

@@ -181,8 +181,12 @@ void ResampleScaler::ScaleRow(const std::uint32_t* sums, std::size_t table,
   const Tap* taps = columns_.taps.data();
   const std::int32_t count = output_row_bytes_;
   const std::uint64_t* reciprocals = reciprocals_[table].data();
-  if (whole_span_ > 0 && layout_ == PixelLayout::kYuy2 && divisors_[table].shift > 0) {
-    kernels.average_macro_pixels(sums, destination, count / 4, whole_span_, divisors_[table]);
+  if (whole_span_ > 0 && divisors_[table].shift > 0) {
+    if (layout_ == PixelLayout::kYuy2) {
+      kernels.average_macro_pixels(sums, destination, count / 4, whole_span_, divisors_[table]);
+    } else {
+      kernels.average_boxes(sums, destination, count, whole_span_, divisors_[table]);
+    }
     return;
   }
   if (whole_span_ > 0) {

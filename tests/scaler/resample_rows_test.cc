@@ -135,6 +135,39 @@ TEST(ResampleRows, MacroPixelAveragesMatchTheirScalarTwin) {
   }
 }
 
+// Whole-number reductions of planes: the SIMD box average against its scalar twin, spans 1 to
+// 9 (2, 3 and 4 have vector forms) and counts that leave every tail.
+TEST(ResampleRows, BoxAveragesMatchTheirScalarTwin) {
+  const RowKernels scalar = ScalarRowKernels();
+  const RowKernels best = BestRowKernels();
+  std::mt19937 random(19);
+  for (int iteration = 0; iteration < 2000; ++iteration) {
+    const int span = RandomInt(random, 1, 9);
+    const int count = RandomInt(random, 0, 23);
+    const std::uint32_t rows = iteration % 4 == 0 ? 65536 : RandomInt(random, 1, 300);
+    const std::uint32_t total = rows * static_cast<std::uint32_t>(span);
+    const Divisor divisor = DivisorOf(total);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(span) * count + 1);
+    for (auto& sum : sums) {
+      sum = static_cast<std::uint32_t>(RandomInt(random, 0, 255)) * rows;
+    }
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(count) + 8, 0x5A);
+    std::vector<std::uint8_t> actual = expected;
+    scalar.average_boxes(sums.data(), expected.data() + 1, count, span, divisor);
+    best.average_boxes(sums.data(), actual.data() + 1, count, span, divisor);
+    ASSERT_EQ(actual, expected) << "span " << span << " count " << count << " rows " << rows;
+    EXPECT_EQ(expected[0], 0x5A);
+    EXPECT_EQ(expected[static_cast<std::size_t>(count) + 1], 0x5A);
+    for (int x = 0; x < count; ++x) {
+      double sum = 0;
+      for (int k = 0; k < span; ++k) {
+        sum += sums[static_cast<std::size_t>(x) * span + k];
+      }
+      EXPECT_NEAR(expected[1 + static_cast<std::size_t>(x)], sum / total, 0.5 + 1e-6);
+    }
+  }
+}
+
 // The scalar twins compute what their names say.
 TEST(ResampleRows, ScalarRoutinesWidenAddAndBlend) {
   const std::uint8_t first[3] = {0, 200, 255};

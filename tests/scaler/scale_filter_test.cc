@@ -234,7 +234,7 @@ std::uint64_t ScaleTable(std::int32_t filter, bool check_means) {
 // The digest of the balanced filter's table as Linux gives it. Windows (under Wine) gives the
 // same bytes: the reductions are Kelvo's own code, and the enlargements libswscale's bilinear
 // filter built from the same sources. Any change to the filters' arithmetic changes it.
-constexpr std::uint64_t kBalancedTableDigest = 0xEF0266C06B09E332ULL;
+constexpr std::uint64_t kBalancedTableDigest = 0xED707ABB1CE12D75ULL;
 
 TEST(ScaleRatios, BalancedScalesEveryRatioAndAveragesAreas) {
   EXPECT_EQ(ScaleTable(SCALE_FILTER_BALANCED, true), kBalancedTableDigest);
