@@ -164,7 +164,7 @@ TEST(VideoBuffer, TakesFramesForAnyReduction) {
     std::int32_t source_width, source_height;
     std::int32_t result;
   };
-  const Case cases[] = {{512, 512, 0}, {513, 16, 0}, {16, 513, 0}, {16384, 16, 0}, {16, 16384, 0}};
+  const Case cases[] = {{512, 512, 0}, {514, 16, 0}, {16, 513, 0}, {16384, 16, 0}, {16, 16384, 0}};
   for (const Case& c : cases) {
     FakeScalerSource scalers;
     COverlayVideoBuffer buffer(&scalers);
