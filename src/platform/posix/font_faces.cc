@@ -405,6 +405,10 @@ bool FontFaces::ShapeRun(std::size_t face, bool right_to_left,
                       static_cast<int>(code_points.size()));
   // A right-to-left run comes out in visual order, its mirrored characters mirrored.
   hb_buffer_set_direction(buffer, right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  // HarfBuzz makes its default language once, published through atomics of its own; asking for
+  // it behind one static here orders that first making before every later use on any thread.
+  static const hb_language_t default_language = hb_language_get_default();
+  hb_buffer_set_language(buffer, default_language);
   hb_buffer_guess_segment_properties(buffer);
   // GDI draws advances as they stand: no kerning, no optional ligatures.
   static constexpr hb_feature_t kFeatures[] = {
