@@ -256,6 +256,15 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLine,
                                             o.output_path = "-";
                                             o.scale_filter = SCALE_FILTER_BEST;
                                           }},
+                                 GoodCase{"ExactLook",
+                                          {"--look", "exact", "-o", "-"},
+                                          [](Options& o) {
+                                            o.output_path = "-";
+                                            o.look = Look::kExact;
+                                          }},
+                                 GoodCase{"QualityLook",
+                                          {"--look=quality", "-o", "-"},
+                                          [](Options& o) { o.output_path = "-"; }},
                                  GoodCase{"RealtimeClock",
                                           {"--realtime", "-o", "-"},
                                           [](Options& o) {
@@ -317,6 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--scale-filter", "cubic", "-o", "-"},
                 "--scale-filter needs fast, balanced or best"},
         BadCase{"StillFrameNotANumber", {"--still", "x", "a.png"}, "'x' is not a whole number"},
+        BadCase{"UnknownLook", {"--look", "pretty", "-o", "-"}, "'pretty' is not exact or quality"},
+        BadCase{"LookTwice", {"--look", "exact", "--look", "exact", "-o", "-"}, "--look"},
         BadCase{"StillFrameNegative", {"--still", "-1", "a.png"}, "-1 is out of range"},
         BadCase{"StillToStandardOutput", {"--still", "1", "-"}, "not -"},
         BadCase{"StillPastThePattern", {"--still", "150", "a.png"}, "past the last frame"},

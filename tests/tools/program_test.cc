@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -512,16 +513,18 @@ TEST_F(KelvoOverlayProgram, RawInputIsChangedOnlyInsideTheMosaic) {
   }
 }
 
-// A picture and a drawing over grey raw input: the picture's rectangle turns red, the badge
-// changes its pill and leaves its keyed-out corner, and everything else stays as it came in.
+// A picture and a drawing over grey raw input, in the library's exact look: the picture's
+// rectangle turns red, the badge changes its pill and leaves its keyed-out corner, and
+// everything else stays as it came in.
 TEST_F(KelvoOverlayProgram, PicturesAndDrawingsChangeOnlyWhereTheyLie) {
   const int width = 320;
   const int height = 180;
   const std::string input(std::size_t{2} * width * height, static_cast<char>(128));
   WriteRedBmp(PathOf("red.bmp"), 8, 4);
-  const ChildResult result = RunTool({"-i", "-", "--size", "320x180", "--image", PathOf("red.bmp"),
-                                      "200,100", "--draw", "badge,0,0", "-o", "-"},
-                                     input);
+  const ChildResult result =
+      RunTool({"-i", "-", "--size", "320x180", "--look", "exact", "--image", PathOf("red.bmp"),
+               "200,100", "--draw", "badge,0,0", "-o", "-"},
+              input);
   ASSERT_EQ(result.exit_status, 0) << result.standard_error;
   ASSERT_EQ(result.standard_output.size(), input.size());
   const std::uint8_t* const out = Bytes(result.standard_output);
@@ -589,7 +592,7 @@ TEST_F(KelvoOverlayProgram, TextClockAndCountdownDrawOpaqueBoxes) {
     input[i] = '\x40';
   }
   const ChildResult result =
-      RunTool({"-i", "-", "--size", "640x240", "--text",
+      RunTool({"-i", "-", "--size", "640x240", "--look", "exact", "--text",
                "x=8,y=8,transparency=0,text=Kelvo, \xC3\xA9t\xC3\xA9", "--clock",
                "x=632,y=8,anchor=right,transparency=0", "--countdown",
                "x=320,y=100,anchor=center,transparency=0,period=now+90", "-o", "-"},
@@ -617,6 +620,44 @@ TEST_F(KelvoOverlayProgram, TextClockAndCountdownDrawOpaqueBoxes) {
     for (int x = 0; x < width; ++x) {
       ASSERT_EQ(luma(x, y), 0x40) << x << "," << y;
     }
+  }
+}
+
+// The default look converts colours into the input's colour space: limited-range BT.601 below
+// 720 rows, BT.709 from 720 up. Red (255, 0, 0) is Y 16 + 219 x 0.299 = 81.5 and
+// 16 + 219 x 0.2126 = 62.6, V 240 in both; text boxes are limited-range black, Y 16.
+TEST_F(KelvoOverlayProgram, TheQualityLookConvertsIntoTheInputsColourSpace) {
+  struct Case {
+    int width;
+    int height;
+    double red_luma;
+    double red_u;
+  };
+  WriteRedBmp(PathOf("red.bmp"), 8, 4);
+  for (const Case c : {Case{320, 180, 81.5, 90.2}, Case{1280, 720, 62.6, 102.0}}) {
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const std::string input(std::size_t{2} * c.width * c.height, static_cast<char>(128));
+    const ChildResult result =
+        RunTool({"-i", "-", "--size", size, "--image", PathOf("red.bmp"), "200,100", "--text",
+                 "x=8,y=8,transparency=0,text=Kelvo", "-o", "-"},
+                input);
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    ASSERT_EQ(result.standard_output.size(), input.size());
+    const std::uint8_t* const out = Bytes(result.standard_output);
+    const std::uint8_t* red = out + std::size_t{2} * (std::size_t(c.width) * 101 + 202);
+    EXPECT_LE(std::abs(red[0] - c.red_luma), 1.0) << size;
+    EXPECT_LE(std::abs(red[1] - c.red_u), 1.0) << size;
+    EXPECT_LE(std::abs(red[3] - 240.0), 1.0) << size;
+    int box = 0;
+    for (int y = 10; y < 24; ++y) {
+      for (int x = 10; x < 40; ++x) {
+        const std::uint8_t luma = out[std::size_t{2} * (std::size_t(c.width) * y + x)];
+        ASSERT_GE(luma, 16) << size << " " << x << "," << y;
+        ASSERT_LE(luma, 235) << size << " " << x << "," << y;
+        box += luma == 16 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(box, 0) << size;
   }
 }
 

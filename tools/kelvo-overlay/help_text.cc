@@ -175,6 +175,11 @@ Changes while the video runs:
                       library refuses, is reported once and the overlays stay. They lie over
                       the command line's overlays, under its marquees and the logo
 
+Look:
+  --look quality      the default: colours converted into the input's own colour space
+                      (its matrix, limited range), averaged mosaic blocks
+  --look exact        the overlays exactly as the library draws them by default
+
 Other options:
   -v, --verbose       show FFmpeg's own messages
   -h, --help          show this help and exit

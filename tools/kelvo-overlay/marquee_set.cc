@@ -8,13 +8,23 @@
 
 namespace kelvo_overlay {
 
-MarqueeSet::MarqueeSet(const std::vector<const OverlayRequest*>& requests, FrameSize frame) {
+MarqueeSet::MarqueeSet(const std::vector<const OverlayRequest*>& requests, FrameSize frame,
+                       const std::vector<ExtensionSetting>& extensions) {
   void* handle = nullptr;
   const std::int32_t made = KelvoMarqueeInit(&handle, frame.width, frame.height);
   handle_.reset(handle);
   if (made != RESULT_OK) {
     throw RuntimeFailure("the library could not make the marquees (result " + std::to_string(made) +
                          ")");
+  }
+  for (const ExtensionSetting& extension : extensions) {
+    std::vector<unsigned char> record = extension.record;
+    const std::int32_t result =
+        KelvoMarqueeSetExtension(handle_.get(), extension.code, record.data());
+    if (result != RESULT_OK) {
+      throw RuntimeFailure("the marquees refused extension " + std::to_string(extension.code) +
+                           " (result " + std::to_string(result) + ")");
+    }
   }
   std::int32_t id = 0;
   for (const OverlayRequest* overlay : requests) {

@@ -11,6 +11,7 @@
 
 #include "frame_size.h"
 #include "frame_time.h"
+#include "look.h"
 #include "overlay_request.h"
 #include "request_records.h"
 #include "yuyv_frame.h"
@@ -21,7 +22,8 @@ class MarqueeSet {
  public:
   // requests: the --marquee overlays (each holds a MarqueeRequest). Throws ToolError: status
   // 2 when a clipping rectangle lies outside the frame, 1 when the library refuses a marquee.
-  MarqueeSet(const std::vector<const OverlayRequest*>& requests, FrameSize frame);
+  MarqueeSet(const std::vector<const OverlayRequest*>& requests, FrameSize frame,
+             const std::vector<ExtensionSetting>& extensions = {});
 
   // Moves and draws every marquee, then the logo over them.
   void Process(YuyvFrame& frame, const FrameTime& time);

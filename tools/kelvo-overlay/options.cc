@@ -47,6 +47,7 @@ enum class OptionId {
   kControl,
   kNoAutorotate,
   kScaleFilter,
+  kLook,
   kOverlay,  // any of the overlay options
 };
 
@@ -85,6 +86,7 @@ constexpr std::array kOptionTable = {
     OptionInfo{OptionId::kNoAudio, "--no-audio", "", 0, true, ""},
     OptionInfo{OptionId::kNoAutorotate, "--no-autorotate", "", 0, true, ""},
     OptionInfo{OptionId::kScaleFilter, "--scale-filter", "", 1, false, "fast, balanced or best"},
+    OptionInfo{OptionId::kLook, "--look", "", 1, false, "exact or quality"},
 };
 
 std::optional<OptionInfo> FindOption(std::string_view name) {
@@ -449,6 +451,15 @@ class Parser {
         break;
       case OptionId::kScaleFilter:
         error = ParseScaleFilter(values[0], options.scale_filter);
+        break;
+      case OptionId::kLook:
+        if (values[0] == "exact") {
+          options.look = Look::kExact;
+        } else if (values[0] == "quality") {
+          options.look = Look::kQuality;
+        } else {
+          error = Quoted(values[0]) + " is not exact or quality";
+        }
         break;
       case OptionId::kOverlay:
         return AddOverlayOption(*FindOverlayOption(name), values, options.overlays);

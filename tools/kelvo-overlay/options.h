@@ -68,6 +68,10 @@ struct EncoderSettings {
   bool operator==(const EncoderSettings&) const = default;
 };
 
+// --look: the library's own extensions that improve the picture (colour space from the
+// input, averaged mosaic), or the library's exact default behaviour.
+enum class Look { kQuality, kExact };
+
 struct Options {
   bool show_help = false;
   bool show_version = false;
@@ -95,6 +99,7 @@ struct Options {
   bool autorotate = true;
   // --scale-filter: how --pip and --mix videos are scaled, a SCALE_FILTER_* value (balanced).
   std::int32_t scale_filter = SCALE_FILTER_BALANCED;
+  Look look = Look::kQuality;
 
   // -f before -i: the input's format or device (e.g. v4l2), FFmpeg's guess when empty.
   std::string input_format;

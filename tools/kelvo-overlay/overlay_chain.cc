@@ -1,5 +1,6 @@
 #include "overlay_chain.h"
 
+#include <string>
 #include <variant>
 
 #include "civil_time.h"
@@ -22,7 +23,8 @@ KelvoLocalTime LocalTimeNow(const KelvoTimeSource* time_source) {
 
 OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
                            const KelvoTimeSource* time_source, bool live_marquees,
-                           std::int32_t scale_filter)
+                           std::int32_t scale_filter,
+                           const std::vector<ExtensionSetting>& extensions)
     : size_(requests.size()) {
   std::int32_t type = TYPE_MANAGER;
   manager_.reset(CreateVideoProcessor(&type));
@@ -42,6 +44,14 @@ OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSiz
   if (manager_->SetParam(PARAM_SCALE_FILTER, &scale_filter) != RESULT_OK) {
     throw RuntimeFailure("the overlay manager refused the scale filter");
   }
+  // The manager hands each extension to every overlay it makes.
+  for (const ExtensionSetting& extension : extensions) {
+    std::vector<unsigned char> record = extension.record;
+    if (manager_->SetParam(extension.code, record.data()) != RESULT_OK) {
+      throw RuntimeFailure("the overlay manager refused extension " +
+                           std::to_string(extension.code));
+    }
+  }
   const KelvoLocalTime now = LocalTimeNow(time_source);
   std::vector<const OverlayRequest*> marquees;
   std::int32_t id = 0;
@@ -58,7 +68,7 @@ OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSiz
   }
   command_line_marquees_ = !marquees.empty();
   if (command_line_marquees_ || live_marquees) {
-    marquees_ = std::make_unique<MarqueeSet>(marquees, frame);
+    marquees_ = std::make_unique<MarqueeSet>(marquees, frame, extensions);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "frame_size.h"
 #include "frame_time.h"
 #include "live_overlays.h"
+#include "look.h"
 #include "marquee_set.h"
 #include "overlay_builder.h"
 #include "overlay_request.h"
@@ -24,12 +25,14 @@ class OverlayChain {
  public:
   // Sets up every request for frames of the given size, reading time from time_source (the
   // system clock when null), scaling second videos with scale_filter (a SCALE_FILTER_*
-  // value). Throws ToolError as AddToManager and MarqueeSet do.
+  // value), with the extensions set on every overlay. Throws ToolError as AddToManager and
+  // MarqueeSet do, and when the library refuses an extension.
   // A --text with file= is left to the live overlays. With live_marquees, the logo is made
   // even without a --marquee, for marquees that may come while the video runs.
   OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
                const KelvoTimeSource* time_source = nullptr, bool live_marquees = false,
-               std::int32_t scale_filter = SCALE_FILTER_BALANCED);
+               std::int32_t scale_filter = SCALE_FILTER_BALANCED,
+               const std::vector<ExtensionSetting>& extensions = {});
 
   // Hands the second videos their frames due at the frame's time, runs the manager over frame
   // (of the chain's frame size) and then the marquees at the frame's time. Throws ToolError when

@@ -28,6 +28,7 @@ extern "C" {
 #include "image_writer.h"
 #include "interrupt.h"
 #include "live_source.h"
+#include "look.h"
 #include "output_files.h"
 #include "overlay_chain.h"
 #include "pipeline_stages.h"
@@ -233,8 +234,9 @@ int RunPipeline(const Options& options) {
   VideoClock clock(options.start_time.value_or(CurrentLocalTime()));
   const KelvoTimeSource time_source = clock.record();
   const KelvoTimeSource* const overlay_time = options.realtime ? nullptr : &time_source;
+  const std::vector<ExtensionSetting> extensions = LookExtensions(options.look, format);
   OverlayChain overlays(options.overlays, library_size, overlay_time, !options.control_path.empty(),
-                        options.scale_filter);
+                        options.scale_filter, extensions);
   // The overlays that change while the video runs: texts read from files and the control
   // file's, made on the watching thread. The watch stops before the readers go.
   std::unique_ptr<LiveOverlays> live;
