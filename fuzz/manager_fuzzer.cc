@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "compose/overlay_manager.h"
+#include "fuzz_extensions.h"
 #include "fuzz_input.h"
 #include "fuzz_pictures.h"
 #include "fuzz_text_extensions.h"
@@ -33,6 +34,7 @@ using kelvo::testing::FakeProcessor;
 using kelvo_fuzz::Drawings;
 using kelvo_fuzz::FuzzInput;
 using kelvo_fuzz::Pictures;
+using kelvo_fuzz::SetPictureExtension;
 
 constexpr int kIds = 12;
 constexpr int kSlots = 5;
@@ -90,7 +92,7 @@ class ManagerRun {
   }
 
   void Step() {
-    switch (Pick(15)) {
+    switch (Pick(16)) {
       case 0:
         width_ = Pick(140) - 4;
         height_ = Pick(70) - 4;
@@ -168,6 +170,9 @@ class ManagerRun {
         }
         break;
       }
+      case 15:
+        SetPictureExtension(input_, manager_);
+        break;
       case 14:
         // Time jumps forward by up to an hour, or back.
         time_.ticks = Pick(3) == 0

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_extensions.h"
 #include "fuzz_input.h"
 #include "fuzz_text_extensions.h"
 #include "kelvo/kelvo.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using kelvo_fuzz::FuzzInput;
+using kelvo_fuzz::SetPictureExtension;
 
 // Fonts are made once: making one reads the face from disk.
 KelvoFontHandle Font(int which) {
@@ -170,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t height = 0;
   std::int64_t timestamp = 0;
   for (int call = 0; call < 48 && !input.empty(); ++call) {
-    switch (input.Small(8)) {
+    switch (input.Small(9)) {
       case 0:
         width = FrameSide(input, 400);
         height = FrameSide(input, 200);
@@ -210,6 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 6:
         kelvo_fuzz::DriveTextExtension(input, *marquee);
+        break;
+      case 7:
+        SetPictureExtension(input, *marquee);
         break;
       default:
         RunFrame(input, *marquee, width, height, &timestamp);

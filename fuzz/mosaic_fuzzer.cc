@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_extensions.h"
 #include "fuzz_frame.h"
 #include "fuzz_input.h"
 #include "fuzz_time.h"
@@ -19,6 +20,7 @@ namespace {
 using kelvo_fuzz::FuzzInput;
 using kelvo_fuzz::FuzzTime;
 using kelvo_fuzz::RunFrame;
+using kelvo_fuzz::SetPictureExtension;
 
 }  // namespace
 
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t width = 0;
   std::int32_t height = 0;
   for (int call = 0; call < 64 && !input.empty(); ++call) {
-    switch (input.Small(7)) {
+    switch (input.Small(8)) {
       case 0: {
         // Mostly frame-sized values, now and then 0 or any value.
         const int kind = input.Small(3);
@@ -82,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 6:
         time.ticks += static_cast<std::uint32_t>(input.Int32()) % 10000u;
+        break;
+      case 7:
+        SetPictureExtension(input, *mosaic);
         break;
       default:
         RunFrame(input, *mosaic, width, height);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_extensions.h"
 #include "fuzz_input.h"
 #include "fuzz_pictures.h"
 #include "fuzz_time.h"
@@ -20,6 +21,7 @@ using kelvo_fuzz::Drawings;
 using kelvo_fuzz::FuzzInput;
 using kelvo_fuzz::LimitDrawingArea;
 using kelvo_fuzz::Pictures;
+using kelvo_fuzz::SetPictureExtension;
 
 struct Frame {
   int width = 0;
@@ -84,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (int step = 0; step < 24 && !input.empty(); ++step) {
     CKelvoBaseVideoProcessor& overlay = (input.Byte() & 1) != 0 ? *image : *drawing;
-    switch (input.Small(9)) {
+    switch (input.Small(10)) {
       case 0: {
         const int width = input.Small(80);
         const int height = input.Small(40);
@@ -160,6 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         overlay.GetParam(PARAM_CONTENT + static_cast<std::uint32_t>(input.Small(7)), record);
         break;
       }
+      case 8:
+        SetPictureExtension(input, overlay);
+        break;
       default:
         ProcessAndCheck(overlay, frame);
         break;

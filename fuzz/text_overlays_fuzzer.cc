@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_extensions.h"
 #include "fuzz_frame.h"
 #include "fuzz_input.h"
 #include "fuzz_text_extensions.h"
@@ -26,6 +27,7 @@ namespace {
 using kelvo_fuzz::FuzzInput;
 using kelvo_fuzz::FuzzTime;
 using kelvo_fuzz::RunFrame;
+using kelvo_fuzz::SetPictureExtension;
 
 // A string of exactly its units: with or without a terminator, long or short, with
 // surrogates and control characters among ordinary letters.
@@ -125,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t height = 0;
   const int calls = platform_canvas ? 12 : 48;
   for (int call = 0; call < calls && !input.empty(); ++call) {
-    switch (input.Small(11)) {
+    switch (input.Small(12)) {
       case 0: {
         // Mostly frame-sized values, now and then 0, negative or up to the widest.
         const int kind = input.Small(4);
@@ -211,6 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 9:
         kelvo_fuzz::DriveTextExtension(input, *overlay);
+        break;
+      case 10:
+        SetPictureExtension(input, *overlay);
         break;
       default:
         RunFrame(input, *overlay, width, height);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_extensions.h"
 #include "fuzz_input.h"
 #include "fuzz_time.h"
 #include "kelvo/kelvo.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using kelvo_fuzz::FuzzInput;
+using kelvo_fuzz::SetPictureExtension;
 
 // Small sizes mostly, so that frames stay cheap; sometimes any value.
 std::int32_t Size(FuzzInput& input) {
@@ -196,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t width = 0;
   std::int32_t height = 0;
   for (int step = 0; step < 40 && !input.empty(); ++step) {
-    switch (input.Small(11)) {
+    switch (input.Small(12)) {
       case 0:
         if (input.Small(2) == 0) {
           // One side lost, the other kept: the placement made for the last size stays.
@@ -251,6 +253,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mixer->GetParam(PARAM_STYLE, &stream);
         break;
       }
+      case 11:
+        SetPictureExtension(input, input.Small(1) != 0 ? *video : *mixer);
+        break;
       default: {
         // The mixing functions on a small mixer of their own.
         const MixStreamDesc streams[] = {
