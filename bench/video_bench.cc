@@ -26,6 +26,7 @@ extern "C" {
 }
 
 #include "cold_copies.h"
+#include "core/color_space.h"
 #include "core/cpu_features.h"
 #include "ffmpeg_filter_graph.h"
 #include "ffmpeg_frame.h"
@@ -232,6 +233,17 @@ void Convert(benchmark::State& state, Buffers& buffers, video::BgraToYuy2RowKern
   for (auto _ : state) {
     video::ConvertBgraToYuy2(buffers.bgra_stream.data(), kStreamBgraStride, kStreamWidth,
                              kStreamHeight, buffers.image.data(), kStreamStride, kernel);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 2 * kStreamYuy2Bytes);
+}
+
+// The conversion in a colour space of Kelvo's own: the same kernels with other constants.
+void ConvertInColorSpace(benchmark::State& state, Buffers& buffers) {
+  const YuvConstants constants = MakeYuvConstants(COLOR_MATRIX_BT709, COLOR_RANGE_LIMITED);
+  for (auto _ : state) {
+    video::ConvertBgraToYuy2(constants, buffers.bgra_stream.data(), kStreamBgraStride, kStreamWidth,
+                             kStreamHeight, buffers.image.data(), kStreamStride);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * 2 * kStreamYuy2Bytes);
@@ -463,6 +475,7 @@ std::vector<Named> Benchmarks() {
       Levels<video::BgraToYuy2RowKernel>{video::BestBgraToYuy2RowKernel(),
                                          &video::BgraToYuy2RowSse2, &video::BgraToYuy2RowScalar},
       &Convert);
+  list.push_back({std::string("VideoBgraToYuy2Bt709Limited") + kSize, &ConvertInColorSpace});
   AddLevels(list, "VideoExtractAlpha",
             Levels<video::AlphaRowKernel>{video::BestAlphaRowKernel(), &video::ExtractAlphaRowSse2,
                                           &video::ExtractAlphaRowScalar},
@@ -550,6 +563,9 @@ void PrintRatioTable(const RecordingReporter& reporter) {
     PrintRatio(std::string(name).append(" scalar / ").append(best),
                Ratio(time(scalar_name), kernel));
   }
+  PrintRatio("VideoBgraToYuy2 in limited BT.709 / in the default conversion",
+             Ratio(time(std::string("VideoBgraToYuy2Bt709Limited") + kSize),
+                   time(std::string("VideoBgraToYuy2") + kSize)));
   for (const char* family : {"VideoConstantBlend", "VideoMaskedBlendKeyed"}) {
     const std::string name = family;
     const auto ratio = Ratio(time(name + kSize + "/cold"), cold_copy);
