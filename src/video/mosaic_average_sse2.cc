@@ -105,19 +105,21 @@ void MeanRowAnyBlock(const std::uint16_t* sums, int width, int block, int rows, 
 void MosaicSumRowSse2(const std::uint8_t* first_row, std::ptrdiff_t stride, int rows, int width,
                       std::uint16_t* sums) {
   const std::ptrdiff_t bytes = static_cast<std::ptrdiff_t>(width) * 2;
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i low_bytes = _mm_set1_epi16(0x00FF);
   std::ptrdiff_t i = 0;
   for (; i + 16 <= bytes; i += 16) {
-    __m128i low = zero;
-    __m128i high = zero;
+    // The luma bytes and the chroma bytes of eight pixels, each in 16-bit lanes of their own,
+    // interleaved back into byte order once the rows are summed.
+    __m128i luma = _mm_setzero_si128();
+    __m128i chroma = _mm_setzero_si128();
     const std::uint8_t* p = first_row + i;
     for (int r = 0; r < rows; ++r, p += stride) {
       const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      low = _mm_add_epi16(low, _mm_unpacklo_epi8(pixels, zero));
-      high = _mm_add_epi16(high, _mm_unpackhi_epi8(pixels, zero));
+      luma = _mm_add_epi16(luma, _mm_and_si128(pixels, low_bytes));
+      chroma = _mm_add_epi16(chroma, _mm_srli_epi16(pixels, 8));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i + 8), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i), _mm_unpacklo_epi16(luma, chroma));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i + 8), _mm_unpackhi_epi16(luma, chroma));
   }
   if (i < bytes) {
     MosaicSumRowScalar(first_row + i, stride, rows, static_cast<int>((bytes - i) / 2), sums + i);
