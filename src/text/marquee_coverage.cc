@@ -143,11 +143,12 @@ MarqueeCoverageLayers ShiftMarqueeCoverage(const MarqueeCoverageLayers& layers) 
 MarqueeCoverageColors MakeMarqueeCoverageColors(std::uint32_t text_color,
                                                 std::uint32_t outline_color,
                                                 std::uint32_t shadow_color,
-                                                const MarqueeBlendColors& box) {
+                                                const MarqueeBlendColors& box,
+                                                const YuvConstants& constants) {
   MarqueeCoverageColors colors;
-  colors.shadow = PassColors(MarqueeColorToYuv(shadow_color));
-  colors.outline = PassColors(MarqueeColorToYuv(outline_color));
-  colors.text = PassColors(MarqueeColorToYuv(text_color));
+  colors.shadow = PassColors(MarqueeColorToYuv(shadow_color, constants));
+  colors.outline = PassColors(MarqueeColorToYuv(outline_color, constants));
+  colors.text = PassColors(MarqueeColorToYuv(text_color, constants));
   // The box as the exact blend weighs it: the video's share and the premultiplied colour.
   const std::int32_t values[4] = {box.other.y, box.other.u, box.other.y, box.other.v};
   for (CoverageColors* pass : {&colors.shadow, &colors.outline, &colors.text}) {

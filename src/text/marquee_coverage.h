@@ -57,11 +57,12 @@ struct MarqueeCoverageColors {
   CoverageColors outline;
   CoverageColors text;
 };
-// Colours 0x00RRGGBB; the box as MakeMarqueeBlendColors gives it.
+// Colours 0x00RRGGBB, converted with constants; the box as MakeMarqueeBlendColors gives it.
 MarqueeCoverageColors MakeMarqueeCoverageColors(std::uint32_t text_color,
                                                 std::uint32_t outline_color,
                                                 std::uint32_t shadow_color,
-                                                const MarqueeBlendColors& box);
+                                                const MarqueeBlendColors& box,
+                                                const YuvConstants& constants = kFullRangeBt601);
 
 // Blends the area of the layers (source_y counted from the top) into the frame with kernel.
 // An odd width draws its last pixel's pair whole, the partner as not covered.

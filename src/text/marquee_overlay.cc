@@ -84,6 +84,10 @@ std::int32_t CKelvoOverlayMarquee::SetParam(std::uint32_t code, void* record) {
       }
       color_constants_ = *constants;
       UpdateColors();
+      if (uses_coverage_) {
+        coverage_colors_ = text::MakeMarqueeCoverageColors(
+            text_color_, outline_color_, shadow_.color, colors_.text, color_constants_);
+      }
       return RESULT_OK;
     }
     default:
@@ -327,8 +331,8 @@ std::int32_t CKelvoOverlayMarquee::Render() {
     mask_width_ = layers.width;
     mask_height_ = layers.height;
     coverage_[0] = std::move(layers);
-    coverage_colors_ =
-        text::MakeMarqueeCoverageColors(text_color_, outline_color_, shadow_.color, colors_.text);
+    coverage_colors_ = text::MakeMarqueeCoverageColors(text_color_, outline_color_, shadow_.color,
+                                                       colors_.text, color_constants_);
     coverage_kernel_ = text::BestCoverageBlendRowKernel();
     margin_ = static_cast<std::int32_t>(margin);
     uses_coverage_ = true;

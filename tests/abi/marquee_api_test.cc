@@ -168,6 +168,20 @@ TEST(MarqueeApiSizes, FramesWithoutPixelsTakeMarqueesAndDrawNothing) {
   }
 }
 
+// Anti-aliased marquees take the colour space as well, whichever is set first.
+TEST_F(MarqueeApi, SmoothMarqueesTakeTheColorSpace) {
+  std::int32_t smooth = 1;
+  ASSERT_EQ(KelvoMarqueeSetExtension(handle_, PARAM_SMOOTH_TEXT, &smooth), 0);
+  MarqueeContent red = Content(240, 30, 0xFF0000);
+  ASSERT_EQ(KelvoAddMarquee(handle_, 1, &red), 0);
+  KelvoColorSpace space{COLOR_MATRIX_BT709, COLOR_RANGE_LIMITED};
+  ASSERT_EQ(KelvoMarqueeSetExtension(handle_, PARAM_COLOR_SPACE, &space), 0);
+  EXPECT_EQ(Luma(Frame(0), 250, 40), 63);
+  MarqueeContent blue = Content(240, 70, 0x0000FF);
+  ASSERT_EQ(KelvoAddMarquee(handle_, 2, &blue), 0);
+  EXPECT_EQ(Luma(Frame(kFrame), 250, 80), 32);
+}
+
 TEST_F(MarqueeApi, AddingTwiceKeepsOneMarqueeAtItsPriority) {
   MarqueeContent content = Content(260, 70, 0xFF0000);
   EXPECT_EQ(KelvoAddMarquee(handle_, 7, nullptr), -4);

@@ -23,6 +23,7 @@ extern "C" {
 #include "child_process.h"
 #include "civil_time.h"
 #include "control_lines.h"
+#include "look.h"
 #include "media_file.h"
 #include "options.h"
 #include "overlay_chain.h"
@@ -132,7 +133,12 @@ ClockPicture DrawClock(std::time_t second) {
   ClockPicture picture;
   std::vector<std::uint8_t> lumas[2];
   for (int background = 0; background < 2; ++background) {
-    OverlayChain chain(parsed.options.overlays, FrameSize{kWidth, kHeight}, &source);
+    // In the look the tool draws the stream in: the default, for a decoded stream of this size.
+    VideoFormat format;
+    format.size = FrameSize{kWidth, kHeight};
+    format.from_file = true;
+    OverlayChain chain(parsed.options.overlays, FrameSize{kWidth, kHeight}, &source, false,
+                       LookExtensions(parsed.options.look, format));
     YuyvFrame frame(FrameSize{kWidth, kHeight});
     for (std::size_t index = 0; index < frame.byte_count(); index += 2) {
       frame.data()[index] = background == 0 ? 16 : 235;
