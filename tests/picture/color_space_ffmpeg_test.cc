@@ -18,8 +18,8 @@ extern "C" {
 
 #include "kelvo/kelvo.h"
 #include "support/color_patches.h"
+#include "support/image_overlay_frame.h"
 #include "support/picture_files.h"
-#include "support/temp_folder.h"
 
 namespace kelvo {
 namespace {
@@ -103,34 +103,13 @@ std::vector<std::uint8_t> FfmpegOverlay(const kelvo_test::TestPicture& picture) 
   return bytes;
 }
 
-std::vector<std::uint8_t> KelvoOverlay(const kelvo_test::TestPicture& picture) {
-  kelvo_test::TempFolder folder;
-  std::int32_t code = TYPE_IMAGE;
-  std::unique_ptr<CKelvoBaseVideoProcessor> overlay(CreateVideoProcessor(&code));
-  overlay->SetFrameSize(kWidth, kHeight);
-  KelvoColorSpace space{COLOR_MATRIX_BT601, COLOR_RANGE_LIMITED};
-  EXPECT_EQ(overlay->SetParam(PARAM_COLOR_SPACE, &space), 0);
-  const auto wide =
-      kelvo_test::WideName(folder.Write("patches.png", kelvo_test::WritePng(picture, false)));
-  ImageContent content{wide.c_str()};
-  EXPECT_EQ(overlay->SetParam(PARAM_CONTENT, &content), 0);
-  OverlayLayout layout{1, 0, 0, 0, 0, 0, ANCHOR_LEFT};
-  EXPECT_EQ(overlay->SetParam(PARAM_LAYOUT, &layout), 0);
-  std::int32_t endless = DURATION_ENDLESS;
-  EXPECT_EQ(overlay->SetParam(PARAM_DURATION, &endless), 0);
-  std::vector<std::uint8_t> frame(static_cast<std::size_t>(kStride) * kHeight);
-  for (std::size_t i = 0; i < frame.size(); i += 4) {
-    std::memcpy(&frame[i], kBlack, sizeof kBlack);
-  }
-  EXPECT_EQ(overlay->Process(frame.data(), frame.data(), kStride, kStride), 0);
-  return frame;
-}
-
 TEST(ColorSpaceFfmpeg, LimitedBt601PatchesMatchFfmpegsOverlayWithinTwo) {
   const kelvo_test::TestPicture patches = testing::ColorPatches();
   const std::vector<std::uint8_t> ffmpeg = FfmpegOverlay(patches);
   ASSERT_FALSE(ffmpeg.empty()) << "the FFmpeg overlay graph failed";
-  const std::vector<std::uint8_t> kelvo = KelvoOverlay(patches);
+  const KelvoColorSpace space{COLOR_MATRIX_BT601, COLOR_RANGE_LIMITED};
+  const std::vector<std::uint8_t> kelvo =
+      testing::ImageOverlayFrame(patches, &space, kWidth, kHeight, kBlack[0]);
   for (std::size_t i = 0; i < testing::kPatchColors.size(); ++i) {
     const auto [x, y] = testing::PatchCentre(i);
     const std::size_t at = static_cast<std::size_t>(y * kStride + 2 * x);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,8 +14,8 @@
 #include "picture/picture_conversion.h"
 #include "picture/picture_layer.h"
 #include "support/color_patches.h"
+#include "support/image_overlay_frame.h"
 #include "support/picture_files.h"
-#include "support/temp_folder.h"
 #include "video/bgra_intake.h"
 
 namespace kelvo {
@@ -33,33 +32,9 @@ constexpr int kFrameWidth = 96;
 constexpr int kFrameHeight = 16;
 constexpr std::int32_t kStride = 2 * kFrameWidth;
 
-// The frame after the image overlay drew picture at the top-left corner, opaque, in space
-// (or with the default conversion when space is null).
 std::vector<std::uint8_t> DrawPicture(const TestPicture& picture, const KelvoColorSpace* space,
                                       std::uint8_t video_luma = 16) {
-  kelvo_test::TempFolder folder;
-  std::int32_t code = TYPE_IMAGE;
-  std::unique_ptr<CKelvoBaseVideoProcessor> overlay(CreateVideoProcessor(&code));
-  overlay->SetFrameSize(kFrameWidth, kFrameHeight);
-  if (space != nullptr) {
-    KelvoColorSpace copy = *space;
-    EXPECT_EQ(overlay->SetParam(PARAM_COLOR_SPACE, &copy), 0);
-  }
-  const auto wide =
-      kelvo_test::WideName(folder.Write("patches.png", kelvo_test::WritePng(picture, false)));
-  ImageContent content{wide.c_str()};
-  EXPECT_EQ(overlay->SetParam(PARAM_CONTENT, &content), 0);
-  OverlayLayout layout{1, 0, 0, 0, 0, 0, ANCHOR_LEFT};
-  EXPECT_EQ(overlay->SetParam(PARAM_LAYOUT, &layout), 0);
-  std::int32_t endless = DURATION_ENDLESS;
-  EXPECT_EQ(overlay->SetParam(PARAM_DURATION, &endless), 0);
-  std::vector<std::uint8_t> frame(static_cast<std::size_t>(kStride) * kFrameHeight);
-  for (std::size_t i = 0; i < frame.size(); i += 2) {
-    frame[i] = video_luma;
-    frame[i + 1] = 128;
-  }
-  EXPECT_EQ(overlay->Process(frame.data(), frame.data(), kStride, kStride), 0);
-  return frame;
+  return testing::ImageOverlayFrame(picture, space, kFrameWidth, kFrameHeight, video_luma);
 }
 
 // Each patch comes out as the standard's formula gives it, within 1, for every matrix and
