@@ -71,16 +71,16 @@ void MosaicMeanRowScalar(const std::uint16_t* sums, int width, int block, int ro
 }
 
 MosaicAverageKernels ScalarMosaicAverageKernels() {
-  return {&MosaicSumRowScalar, &MosaicMeanRowScalar};
+  return {&MosaicSumRowScalar, &MosaicMeanRowScalar, nullptr};
 }
 
 MosaicAverageKernels BestMosaicAverageKernels() {
 #if defined(__SSE2__)
   if (HasAvx2()) {
-    return {&MosaicSumRowAvx2, &MosaicMeanRowSse2};
+    return {&MosaicSumRowAvx2, &MosaicMeanRowSse2, &MosaicBlockRowAvx2};
   }
   if (HasSse2()) {
-    return {&MosaicSumRowSse2, &MosaicMeanRowSse2};
+    return {&MosaicSumRowSse2, &MosaicMeanRowSse2, nullptr};
   }
 #endif
   return ScalarMosaicAverageKernels();
@@ -98,8 +98,17 @@ void MosaicAverageWith(const MosaicAverageKernels& kernels, std::uint8_t* frame,
     const int rows = std::min(block, area.height - y);
     std::uint8_t* block_row = first + y * stride;
     for (int x = 0; x < area.width; x += kMosaicAverageStripPixels) {
-      const int width = std::min(kMosaicAverageStripPixels, area.width - x);
+      int width = std::min(kMosaicAverageStripPixels, area.width - x);
       std::uint8_t* strip = block_row + static_cast<std::ptrdiff_t>(x) * kBytesPerPixel;
+      if (rows == block && kernels.whole != nullptr) {
+        // The rest of the strip, still on the grid, goes the general way.
+        const int done = kernels.whole(strip, stride, width, block);
+        strip += static_cast<std::ptrdiff_t>(done) * kBytesPerPixel;
+        width -= done;
+        if (width == 0) {
+          continue;
+        }
+      }
       kernels.sum(strip, stride, rows, width, sums);
       kernels.mean(sums, width, block, rows, strip);
       const std::size_t strip_bytes = static_cast<std::size_t>(width) * kBytesPerPixel;

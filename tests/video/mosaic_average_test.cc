@@ -78,6 +78,31 @@ TEST(MosaicAverageKernels, Sse2MatchesScalarOnRandomRows) {
 }
 #endif
 
+// The AVX2 block-row kernel against the scalar kernels on whole block rows: the same bytes
+// where it reports done, nothing touched past them, nothing done for blocks it leaves.
+TEST(MosaicAverageKernels, Avx2BlockRowsMatchTheScalarKernels) {
+  if (SimdLevelMissing(SimdLevel::kAvx2)) {
+    GTEST_SKIP() << kelvo::testing::kSimdLevelMissing;
+  }
+  std::mt19937 random(41);
+  for (int iteration = 0; iteration < 1000; ++iteration) {
+    const int block = kBlocks[iteration % 5];
+    const int width = 2 * std::uniform_int_distribution<int>(1, 300)(random);
+    const std::ptrdiff_t stride = 2 * width + std::uniform_int_distribution<int>(0, 9)(random);
+    const std::vector<std::uint8_t> original =
+        RandomBytes(random, static_cast<std::size_t>(stride) * block);
+    std::vector<std::uint8_t> simd = original;
+    const int done = MosaicBlockRowAvx2(simd.data(), stride, width, block);
+    ASSERT_EQ(done, block <= 16 ? width / 16 * 16 : 0) << "block " << block << " width " << width;
+    std::vector<std::uint8_t> scalar = original;
+    if (done > 0) {
+      MosaicAverageWith(ScalarMosaicAverageKernels(), scalar.data(), stride, {0, 0, done, block},
+                        block);
+    }
+    ASSERT_EQ(simd, scalar) << "block " << block << " width " << width;
+  }
+}
+
 // Best and scalar kernels against the block-by-block reference on random frames; the bytes
 // outside the area stay as they were.
 TEST(MosaicAverage, MatchesTheReferenceAndTouchesOnlyTheArea) {
