@@ -43,7 +43,7 @@ void MeanRowPowerOfTwo(const std::uint16_t* sums, std::ptrdiff_t width, std::uin
   for (; x + kBlock <= width; x += kBlock) {
     const std::uint16_t* column = sums + x * 2;
     __m128i folded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column));
-    for (int i = 1; i < kBlock / 4; ++i) {
+    for (std::ptrdiff_t i = 1; i < kBlock / 4; ++i) {
       folded =
           _mm_add_epi16(folded, _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + 8 * i)));
     }
@@ -53,7 +53,7 @@ void MeanRowPowerOfTwo(const std::uint16_t* sums, std::ptrdiff_t width, std::uin
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out), mean);
     } else {
       const __m128i twice = _mm_unpacklo_epi64(mean, mean);
-      for (int i = 0; i < kBlock / 8; ++i) {
+      for (std::ptrdiff_t i = 0; i < kBlock / 8; ++i) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i), twice);
       }
     }
@@ -69,13 +69,13 @@ void MeanRowAnyBlock(const std::uint16_t* sums, int width, int block, int rows, 
   // Sums come as Y0 U Y1 V; the multiply-adds give (Y0, Y1) or (U, V) in 32-bit lanes.
   const __m128i pick_luma = _mm_set1_epi32(0x00000001);
   const __m128i pick_chroma = _mm_set1_epi32(0x00010000);
-  const int vectors = block / 4;  // block is a multiple of 4: 8 sums for every 4 pixels
+  const std::ptrdiff_t vectors = block / 4;  // block is a multiple of 4: 8 sums for every 4 pixels
   std::ptrdiff_t x = 0;
   for (; x + block <= width; x += block) {
     const std::uint16_t* column = sums + x * 2;
     __m128i luma_sum = _mm_setzero_si128();
     __m128i chroma_sum = _mm_setzero_si128();
-    for (int i = 0; i < vectors; ++i) {
+    for (std::ptrdiff_t i = 0; i < vectors; ++i) {
       const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + 8 * i));
       luma_sum = _mm_add_epi32(luma_sum, _mm_madd_epi16(eight, pick_luma));
       chroma_sum = _mm_add_epi32(chroma_sum, _mm_madd_epi16(eight, pick_chroma));
