@@ -125,6 +125,14 @@ struct ClockPicture {
   std::vector<bool> covered;
 };
 
+// The extensions the tool sets in look for a decoded stream of the tests' size.
+std::vector<ExtensionSetting> StreamLook(Look look) {
+  VideoFormat format;
+  format.size = FrameSize{kWidth, kHeight};
+  format.from_file = true;
+  return LookExtensions(look, format);
+}
+
 ClockPicture DrawClock(std::time_t second) {
   ParseOutcome parsed = ParseOptions({"--clock", kClock, "-o", "unused.mkv"});
   EXPECT_TRUE(parsed.ok()) << parsed.error;
@@ -133,12 +141,8 @@ ClockPicture DrawClock(std::time_t second) {
   ClockPicture picture;
   std::vector<std::uint8_t> lumas[2];
   for (int background = 0; background < 2; ++background) {
-    // In the look the tool draws the stream in: the default, for a decoded stream of this size.
-    VideoFormat format;
-    format.size = FrameSize{kWidth, kHeight};
-    format.from_file = true;
     OverlayChain chain(parsed.options.overlays, FrameSize{kWidth, kHeight}, &source, false,
-                       LookExtensions(parsed.options.look, format));
+                       SCALE_FILTER_BALANCED, StreamLook(parsed.options.look));
     YuyvFrame frame(FrameSize{kWidth, kHeight});
     for (std::size_t index = 0; index < frame.byte_count(); index += 2) {
       frame.data()[index] = background == 0 ? 16 : 235;
@@ -329,7 +333,8 @@ OverlayPicture DrawControlLine(const std::string& line, std::int64_t frames) {
   EXPECT_TRUE(parse.ok()) << parse.error;
   std::vector<std::uint8_t> lumas[2];
   for (int background = 0; background < 2; ++background) {
-    OverlayUnit unit(parse.lines.at(0).request, FrameSize{kWidth, kHeight}, nullptr);
+    OverlayUnit unit(parse.lines.at(0).request, FrameSize{kWidth, kHeight}, nullptr,
+                     StreamLook(Options{}.look));
     YuyvFrame frame(FrameSize{kWidth, kHeight});
     for (std::int64_t step : {std::int64_t{0}, frames}) {
       for (std::size_t index = 0; index < frame.byte_count(); index += 2) {

@@ -11,12 +11,14 @@
 namespace kelvo_overlay {
 
 ControlFile::ControlFile(std::string path, FrameSize frame, const KelvoTimeSource* time_source,
-                         LiveOverlays& target, std::size_t group)
+                         LiveOverlays& target, std::size_t group,
+                         std::vector<ExtensionSetting> extensions)
     : path_(std::move(path)),
       frame_(frame),
       time_source_(time_source),
       target_(target),
-      group_(group) {}
+      group_(group),
+      extensions_(std::move(extensions)) {}
 
 void ControlFile::Read(const std::optional<std::string>& contents) {
   const std::string name = "control file " + Quoted(path_);
@@ -49,7 +51,7 @@ void ControlFile::Read(const std::optional<std::string>& contents) {
       if (previous != current_.end() && previous->second.first == line.text) {
         unit = previous->second.second;
       } else {
-        unit = std::make_shared<OverlayUnit>(line.request, frame_, time_source_);
+        unit = std::make_shared<OverlayUnit>(line.request, frame_, time_source_, extensions_);
         ++made;
       }
       units.push_back(unit);

@@ -15,13 +15,15 @@
 
 #include "frame_size.h"
 #include "live_overlays.h"
+#include "look.h"
 
 namespace kelvo_overlay {
 
 class ControlFile {
  public:
   ControlFile(std::string path, FrameSize frame, const KelvoTimeSource* time_source,
-              LiveOverlays& target, std::size_t group);
+              LiveOverlays& target, std::size_t group,
+              std::vector<ExtensionSetting> extensions = {});
 
   // A FileWatch reader: takes one version of the file.
   void Read(const std::optional<std::string>& contents);
@@ -32,6 +34,7 @@ class ControlFile {
   const KelvoTimeSource* time_source_;
   LiveOverlays& target_;
   std::size_t group_;
+  std::vector<ExtensionSetting> extensions_;  // set on every overlay made
   // The overlays posted last, by id, with the line that made them.
   std::map<std::string, std::pair<std::string, std::shared_ptr<OverlayUnit>>> current_;
   std::string last_refused_;  // the contents reported last, so a notice comes once

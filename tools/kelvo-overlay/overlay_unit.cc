@@ -22,10 +22,24 @@ KelvoLocalTime LocalTimeNow(const KelvoTimeSource* time_source) {
   return AddMilliseconds(CurrentLocalTime(), 0);
 }
 
+// Sets each extension on processor, before anything else.
+void SetExtensions(CKelvoBaseVideoProcessor& processor,
+                   const std::vector<ExtensionSetting>& extensions) {
+  for (const ExtensionSetting& extension : extensions) {
+    std::vector<unsigned char> record = extension.record;
+    const std::int32_t result = processor.SetParam(extension.code, record.data());
+    // A marquee takes only the extensions that concern it.
+    if (result != RESULT_OK && result != RESULT_NOT_HANDLED) {
+      throw RuntimeFailure("the library refused extension " + std::to_string(extension.code));
+    }
+  }
+}
+
 }  // namespace
 
 OverlayUnit::OverlayUnit(const OverlayRequest& request, FrameSize frame,
-                         const KelvoTimeSource* time_source) {
+                         const KelvoTimeSource* time_source,
+                         const std::vector<ExtensionSetting>& extensions) {
   if (std::holds_alternative<PipRequest>(request.parameters) ||
       std::holds_alternative<MixRequest>(request.parameters)) {
     throw BadArgument(request.argument + ": second videos are given on the command line only");
@@ -38,6 +52,7 @@ OverlayUnit::OverlayUnit(const OverlayRequest& request, FrameSize frame,
       throw RuntimeFailure("the library could not create a marquee");
     }
     processor_->SetFrameSize(frame.width, frame.height);
+    SetExtensions(*processor_, extensions);
     if (marquee->clip &&
         (marquee->clip->left >= frame.width || marquee->clip->top >= frame.height)) {
       throw BadArgument(request.argument + ": the clipping rectangle lies outside the " +
@@ -64,6 +79,7 @@ OverlayUnit::OverlayUnit(const OverlayRequest& request, FrameSize frame,
     throw RuntimeFailure("the library could not create an overlay manager");
   }
   processor_->SetFrameSize(frame.width, frame.height);
+  SetExtensions(*processor_, extensions);
   if (time_source != nullptr) {
     KelvoTimeSource source = *time_source;
     if (processor_->SetParam(PARAM_TIME_SOURCE, &source) != RESULT_OK) {

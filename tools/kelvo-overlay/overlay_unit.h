@@ -10,6 +10,7 @@
 
 #include "frame_size.h"
 #include "frame_time.h"
+#include "look.h"
 #include "overlay_request.h"
 #include "yuyv_frame.h"
 
@@ -18,9 +19,10 @@ namespace kelvo_overlay {
 class OverlayUnit {
  public:
   // Makes the overlay for frames of the given size, reading time from time_source (the
-  // system clock when null). Throws ToolError as the command line's overlays do; second
-  // videos (--pip, --mix) are refused with status 2.
-  OverlayUnit(const OverlayRequest& request, FrameSize frame, const KelvoTimeSource* time_source);
+  // system clock when null), with the extensions set. Throws ToolError as the command line's
+  // overlays do; second videos (--pip, --mix) are refused with status 2.
+  OverlayUnit(const OverlayRequest& request, FrameSize frame, const KelvoTimeSource* time_source,
+              const std::vector<ExtensionSetting>& extensions = {});
 
   void Process(YuyvFrame& frame, const FrameTime& time);
   [[nodiscard]] bool is_marquee() const { return marquee_; }

@@ -255,14 +255,14 @@ int RunPipeline(const Options& options) {
     watch = std::make_unique<FileWatch>();
     for (const OverlayRequest* request : file_texts) {
       text_files.push_back(std::make_unique<TextFile>(*request, library_size, overlay_time, *live,
-                                                      text_files.size()));
+                                                      text_files.size(), extensions));
       TextFile* const reader = text_files.back().get();
       watch->Add(std::get<TextRequest>(request->parameters).file,
                  [reader](const std::optional<std::string>& contents) { reader->Read(contents); });
     }
     if (!options.control_path.empty()) {
       control_file = std::make_unique<ControlFile>(options.control_path, library_size, overlay_time,
-                                                   *live, file_texts.size());
+                                                   *live, file_texts.size(), extensions);
       ControlFile* const reader = control_file.get();
       watch->Add(options.control_path,
                  [reader](const std::optional<std::string>& contents) { reader->Read(contents); });

@@ -13,12 +13,14 @@
 namespace kelvo_overlay {
 
 TextFile::TextFile(OverlayRequest request, FrameSize frame, const KelvoTimeSource* time_source,
-                   LiveOverlays& target, std::size_t group)
+                   LiveOverlays& target, std::size_t group,
+                   std::vector<ExtensionSetting> extensions)
     : request_(std::move(request)),
       frame_(frame),
       time_source_(time_source),
       target_(target),
-      group_(group) {}
+      group_(group),
+      extensions_(std::move(extensions)) {}
 
 std::string TextFile::FirstLine(const std::string& contents, std::u16string& text) {
   std::string_view line(contents);
@@ -71,7 +73,7 @@ void TextFile::Read(const std::optional<std::string>& contents) {
   OverlayRequest request = request_;
   std::get<TextRequest>(request.parameters).text = text;
   try {
-    auto unit = std::make_shared<OverlayUnit>(request, frame_, time_source_);
+    auto unit = std::make_shared<OverlayUnit>(request, frame_, time_source_, extensions_);
     target_.Post(group_, {std::move(unit)});
   } catch (const ToolError& error) {
     report(std::string("gives a text the library refuses: ") + error.what());

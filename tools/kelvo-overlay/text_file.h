@@ -11,6 +11,7 @@
 
 #include "frame_size.h"
 #include "live_overlays.h"
+#include "look.h"
 #include "overlay_request.h"
 
 namespace kelvo_overlay {
@@ -19,7 +20,7 @@ class TextFile {
  public:
   // request holds a TextRequest with its file set.
   TextFile(OverlayRequest request, FrameSize frame, const KelvoTimeSource* time_source,
-           LiveOverlays& target, std::size_t group);
+           LiveOverlays& target, std::size_t group, std::vector<ExtensionSetting> extensions = {});
 
   // A FileWatch reader: takes one version of the file.
   void Read(const std::optional<std::string>& contents);
@@ -34,6 +35,7 @@ class TextFile {
   const KelvoTimeSource* time_source_;
   LiveOverlays& target_;
   std::size_t group_;
+  std::vector<ExtensionSetting> extensions_;  // set on every overlay made
   std::optional<std::u16string> shown_;
   std::string last_problem_;
 };
