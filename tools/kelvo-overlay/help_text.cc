@@ -177,7 +177,8 @@ Changes while the video runs:
 
 Look:
   --look quality      the default: colours converted into the input's own colour space
-                      (its matrix, limited range), averaged mosaic blocks
+                      (its matrix, limited range), averaged mosaic blocks,
+                      anti-aliased text, marquees moving a pixel at a time
   --look exact        the overlays exactly as the library draws them by default
 
 Other options:

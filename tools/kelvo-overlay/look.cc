@@ -53,6 +53,8 @@ std::vector<ExtensionSetting> LookExtensions(Look look, const VideoFormat& forma
   }
   settings.push_back(Setting(PARAM_COLOR_SPACE, ColorSpaceOfFrames(format)));
   settings.push_back(Setting(PARAM_MOSAIC_MODE, MOSAIC_MODE_AVERAGE));
+  settings.push_back(Setting(PARAM_SMOOTH_TEXT, std::int32_t{1}));
+  settings.push_back(Setting(PARAM_SMOOTH_MOTION, std::int32_t{1}));
   return settings;
 }
 
