@@ -72,7 +72,7 @@ TEST(ColorSpacePictures, LimitedRangeKeepsEveryByteInRange) {
     if (space.record.range != COLOR_RANGE_LIMITED) {
       continue;
     }
-    for (const std::uint8_t video : {16, 235}) {
+    for (const std::uint8_t video : {std::uint8_t{16}, std::uint8_t{235}}) {
       const std::vector<std::uint8_t> frame = DrawPicture(noise, &space.record, video);
       for (std::size_t i = 0; i < frame.size(); ++i) {
         const bool luma = i % 2 == 0;

@@ -7,19 +7,6 @@
 #include "tool_error.h"
 
 namespace kelvo_overlay {
-namespace {
-
-// The local time of the run's time source, or of the system clock.
-KelvoLocalTime LocalTimeNow(const KelvoTimeSource* time_source) {
-  if (time_source != nullptr && time_source->localTime != nullptr) {
-    KelvoLocalTime now{};
-    time_source->localTime(time_source->context, &now);
-    return now;
-  }
-  return AddMilliseconds(CurrentLocalTime(), 0);
-}
-
-}  // namespace
 
 OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSize frame,
                            const KelvoTimeSource* time_source, bool live_marquees,
@@ -52,7 +39,7 @@ OverlayChain::OverlayChain(const std::vector<OverlayRequest>& requests, FrameSiz
                            std::to_string(extension.code));
     }
   }
-  const KelvoLocalTime now = LocalTimeNow(time_source);
+  const KelvoLocalTime now = LocalTimeOf(time_source);
   std::vector<const OverlayRequest*> marquees;
   std::int32_t id = 0;
   for (const OverlayRequest& request : requests) {

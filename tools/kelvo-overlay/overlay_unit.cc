@@ -13,15 +13,6 @@
 namespace kelvo_overlay {
 namespace {
 
-KelvoLocalTime LocalTimeNow(const KelvoTimeSource* time_source) {
-  if (time_source != nullptr && time_source->localTime != nullptr) {
-    KelvoLocalTime now{};
-    time_source->localTime(time_source->context, &now);
-    return now;
-  }
-  return AddMilliseconds(CurrentLocalTime(), 0);
-}
-
 // Sets each extension on processor, before anything else.
 void SetExtensions(CKelvoBaseVideoProcessor& processor,
                    const std::vector<ExtensionSetting>& extensions) {
@@ -87,7 +78,7 @@ OverlayUnit::OverlayUnit(const OverlayRequest& request, FrameSize frame,
     }
   }
   VideoFeeds feeds;
-  AddToManager(request, ListedOverlay{*processor_, *list, 1}, frame, LocalTimeNow(time_source),
+  AddToManager(request, ListedOverlay{*processor_, *list, 1}, frame, LocalTimeOf(time_source),
                feeds);
 }
 

@@ -127,4 +127,13 @@ KelvoLocalTime AddMilliseconds(const CivilTime& start, std::uint64_t millisecond
   return local;
 }
 
+KelvoLocalTime LocalTimeOf(const KelvoTimeSource* time_source) {
+  if (time_source != nullptr && time_source->localTime != nullptr) {
+    KelvoLocalTime now{};
+    time_source->localTime(time_source->context, &now);
+    return now;
+  }
+  return AddMilliseconds(CurrentLocalTime(), 0);
+}
+
 }  // namespace kelvo_overlay

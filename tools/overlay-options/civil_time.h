@@ -32,6 +32,9 @@ CivilTime CurrentLocalTime();
 // 9999.
 KelvoLocalTime AddMilliseconds(const CivilTime& start, std::uint64_t milliseconds);
 
+// The local time a time source gives, or the system clock's when it is null or gives none.
+KelvoLocalTime LocalTimeOf(const KelvoTimeSource* time_source);
+
 }  // namespace kelvo_overlay
 
 #endif  // KELVO_OVERLAY_CIVIL_TIME_H_
