@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/marquee_canvas.h"
+#include "platform/win32/antialiased_font.h"
 
 namespace kelvo::platform {
 namespace {
@@ -56,12 +57,8 @@ class GdiMarqueeCanvas final : public MarqueeCanvas {
     // With coverage, the font's own description with anti-aliased quality.
     HFONT selected = font;
     if (coverage_) {
-      LOGFONTW description{};
-      if (GetObjectW(font, sizeof description, &description) == sizeof description) {
-        description.lfQuality = ANTIALIASED_QUALITY;
-        if (HFONT smooth = CreateFontIndirectW(&description); smooth != nullptr) {
-          selected = smooth;
-        }
+      if (HFONT smooth = AntialiasedCopy(font); smooth != nullptr) {
+        selected = smooth;
       }
     }
     HGDIOBJ previous = SelectObject(context_, selected);
