@@ -105,6 +105,12 @@ bool LiveSource::Next(PipelineItem& item, YuyvFramePool& pool) {
       if (!offset_) {
         // The first frame after a reconnect follows the last one by a frame.
         offset_ = last_timestamp_ + frame_duration_ - Shifted(frame->timestamp, base);
+        // The same shift for the copied streams' packets, in each stream's time base.
+        packet_shifts_.clear();
+        for (const AVStream* const stream : reader_->other_streams()) {
+          packet_shifts_[stream->index] =
+              av_rescale_q(*offset_, format_.time_base, stream->time_base);
+        }
       }
       std::int64_t timestamp = Shifted(frame->timestamp, base);
       if (frames_ > 0 && timestamp <= last_timestamp_) {
@@ -116,17 +122,14 @@ bool LiveSource::Next(PipelineItem& item, YuyvFramePool& pool) {
       return true;
     }
     if (auto* const copied = std::get_if<CopiedPacket>(&item); copied && offset_) {
-      const std::vector<const AVStream*> streams = reader_->other_streams();
       AVPacket* const packet = copied->packet.get();
-      for (const AVStream* const stream : streams) {
-        if (stream->index == packet->stream_index) {
-          const std::int64_t shift = av_rescale_q(*offset_, format_.time_base, stream->time_base);
-          if (packet->pts != AV_NOPTS_VALUE) {
-            packet->pts += shift;
-          }
-          if (packet->dts != AV_NOPTS_VALUE) {
-            packet->dts += shift;
-          }
+      const auto shift = packet_shifts_.find(packet->stream_index);
+      if (shift != packet_shifts_.end()) {
+        if (packet->pts != AV_NOPTS_VALUE) {
+          packet->pts += shift->second;
+        }
+        if (packet->dts != AV_NOPTS_VALUE) {
+          packet->dts += shift->second;
         }
       }
       return true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ class LiveSource final : public FrameSource {
   // Added to the current connection's times (in format_.time_base); unset until its first
   // frame after a reconnect.
   std::optional<std::int64_t> offset_ = 0;
+  // The offset in the time base of each copied stream, by its index (empty: no shift).
+  std::map<int, std::int64_t> packet_shifts_;
 };
 
 }  // namespace kelvo_overlay
