@@ -53,6 +53,34 @@ using AverageMacroPixelsKernel = void (*)(const std::uint32_t* sums, std::uint8_
 using AverageBoxesKernel = void (*)(const std::uint32_t* sums, std::uint8_t* destination, int count,
                                     int span, const Divisor& divisor);
 
+// A divisor in 16 bits, for sums below 2^16: (sum + bias) * multiplier >> (16 + shift);
+// multiplier 0 for none.
+struct WordDivisor {
+  std::uint16_t multiplier = 0;
+  std::uint16_t bias = 0;
+  int shift = 0;
+};
+// The divisor of a whole-number box of total samples, and its 16-bit form where one gives the
+// same quotients.
+struct BoxDivisor {
+  Divisor exact;
+  WordDivisor word;
+};
+// The 16-bit form that gives exact's quotient for every sum from 0 to 255 * total, or none (a
+// total below 2 or above 257, or no multiplier agrees on every sum).
+WordDivisor WordDivisorOf(std::uint32_t total, const Divisor& exact);
+
+// The YUY2 output row of a whole-number reduction by span across and rows down, read straight
+// from rows source rows, stride bytes apart, from first: what SumRows followed by
+// AverageMacroPixels gives, without the row of sums. Writes 4 * pairs bytes and reads the
+// 4 * span * pairs bytes of each row only.
+using ReduceMacroPixelRowsKernel = void (*)(const std::uint8_t* first, std::ptrdiff_t stride,
+                                            int rows, std::uint8_t* destination, int pairs,
+                                            int span, const BoxDivisor& divisor);
+// Whether the SIMD forms take a span and box in vectors (spans 2 to 4, a 16-bit divisor);
+// the resampler reduces other boxes in two passes.
+bool ReducesInVectors(int span, int rows, const BoxDivisor& divisor);
+
 struct RowKernels {
   WidenRowKernel widen;
   AddRowKernel add;
@@ -62,6 +90,8 @@ struct RowKernels {
   AverageMacroPixelsKernel average_macro_pixels;
   SumRowsKernel sum_rows;
   AverageBoxesKernel average_boxes;
+  // Null where the level has no such kernel: the resampler then sums rows and averages.
+  ReduceMacroPixelRowsKernel reduce_macro_pixel_rows;
 };
 
 void WidenRowScalar(const std::uint8_t* row, std::uint32_t* sums, int count);
@@ -76,6 +106,10 @@ void SumRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows, s
                    int count);
 void AverageBoxesScalar(const std::uint32_t* sums, std::uint8_t* destination, int count, int span,
                         const Divisor& divisor);
+// Divides by divisor.exact; any span and rows.
+void ReduceMacroPixelRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                                std::uint8_t* destination, int pairs, int span,
+                                const BoxDivisor& divisor);
 #if defined(__SSE2__)
 // Sixteen bytes a step, the rest of a row through the scalar routines; rows and sums need
 // not be aligned, and nothing past a row's count bytes is read.
@@ -95,11 +129,21 @@ void AverageBoxesSse2(const std::uint32_t* sums, std::uint8_t* destination, int 
 // One output macro-pixel a step: its source macro-pixels summed as vectors.
 void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
                             int span, const Divisor& divisor);
+// AVX2 (built with -mavx2, called only where HasAvx2() holds): eight output macro-pixels a
+// step, each source row's bytes regrouped by shuffles and summed in 16-bit lanes, divided by
+// divisor.word; boxes ReducesInVectors does not take, and the rest of a row, through the
+// scalar routine.
+void ReduceMacroPixelRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                              std::uint8_t* destination, int pairs, int span,
+                              const BoxDivisor& divisor);
 #endif
 
 RowKernels ScalarRowKernels();
-// SSE2 where the build targets it (every x86-64 processor has it), else the scalar ones.
+// The kernels of the processor's SIMD level, chosen when called (src/core/cpu_features.h):
+// SSE2 on every x86-64 processor, with the AVX2 reduction where it has AVX2.
 RowKernels BestRowKernels();
+// The reduction of that level: AVX2 or the scalar one.
+ReduceMacroPixelRowsKernel BestReduceMacroPixelRowsKernel();
 
 }  // namespace kelvo::scaler
 

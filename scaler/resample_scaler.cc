@@ -146,6 +146,12 @@ bool ResampleScaler::BuildTables() {
       divisors_.push_back(whole_span_ > 0 && whole_total * 255 < (std::uint64_t{1} << 32)
                               ? DivisorOf(static_cast<std::uint32_t>(whole_total))
                               : Divisor{});
+      // YUY2 boxes of unit rows may also be reduced straight from the source rows.
+      BoxDivisor& box = box_divisors_.emplace_back();
+      box.exact = divisors_.back();
+      if (yuy2 && box.exact.shift > 0 && vertical_ == AxisFilter::kArea) {
+        box.word = WordDivisorOf(static_cast<std::uint32_t>(whole_total), box.exact);
+      }
       for (std::size_t j = 0; j < table.size(); ++j) {
         table[j] = Reciprocal(std::uint64_t{total} * columns_.totals[j]);
       }
@@ -248,6 +254,15 @@ void ResampleScaler::Scale(const std::uint8_t* source, std::ptrdiff_t source_str
     if (vertical_ == AxisFilter::kBilinear) {
       kernels.blend(first, first + tap.step * source_stride, sums, bytes, weights[1]);
     } else if (unit_rows_[static_cast<std::size_t>(y)] != 0) {
+      const BoxDivisor& box = box_divisors_[row_table_[static_cast<std::size_t>(y)]];
+      if (layout_ == PixelLayout::kYuy2 && kernels.reduce_macro_pixel_rows != nullptr &&
+          whole_span_ > 0 && ReducesInVectors(whole_span_, tap.count, box)) {
+        // One pass over the rows: no row of sums.
+        kernels.reduce_macro_pixel_rows(first, source_stride, tap.count,
+                                        destination + y * destination_stride, output_row_bytes_ / 4,
+                                        whole_span_, box);
+        continue;
+      }
       kernels.sum_rows(first, source_stride, tap.count, sums, bytes);
     } else {
       for (std::int32_t k = 0; k < tap.count; ++k) {
@@ -275,6 +290,7 @@ void ResampleScaler::Reset() {
   row_totals_.clear();
   reciprocals_.clear();
   divisors_.clear();
+  box_divisors_.clear();
   row_table_.clear();
   unit_rows_.clear();
   sums_.clear();

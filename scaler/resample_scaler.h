@@ -3,8 +3,10 @@
 // weighted by the part it covers (every source pixel is read once), or bilinear interpolation
 // between pixel centres. Rows are
 // first combined into one row of 32-bit sums (SIMD), then the sums of each output row are
-// resampled across and divided once (scalar). Exact sizes are read and written: nothing past a
-// row's last pixel or the last row, on either side.
+// resampled across and divided once (scalar). YUY2 reductions by 2, 3 or 4 across and a whole
+// number down go in one pass from the source rows to the output row where the processor has
+// AVX2. Exact sizes are read and written: nothing past a row's last pixel or the last row, on
+// either side.
 #ifndef KELVO_SCALER_RESAMPLE_SCALER_H_
 #define KELVO_SCALER_RESAMPLE_SCALER_H_
 
@@ -66,9 +68,10 @@ class ResampleScaler {
   // Reciprocals of the total weight of each output byte, one table per distinct row total.
   std::vector<std::uint32_t> row_totals_;
   std::vector<std::vector<std::uint64_t>> reciprocals_;
-  std::vector<Divisor> divisors_;        // for each table, of whole-number reductions across
-  std::vector<std::uint8_t> row_table_;  // index into reciprocals_ for each output row
-  std::vector<std::uint8_t> unit_rows_;  // 1 for output rows whose source rows all weigh 1
+  std::vector<Divisor> divisors_;         // for each table, of whole-number reductions across
+  std::vector<BoxDivisor> box_divisors_;  // the same with their 16-bit forms
+  std::vector<std::uint8_t> row_table_;   // index into reciprocals_ for each output row
+  std::vector<std::uint8_t> unit_rows_;   // 1 for output rows whose source rows all weigh 1
   std::vector<std::uint32_t> sums_;
 };
 

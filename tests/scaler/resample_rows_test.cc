@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "resample_scaler.h"
+#include "support/guarded_buffer.h"
 #include "support/random_bytes.h"
+#include "support/simd_check.h"
 
 namespace kelvo::scaler {
 namespace {
@@ -168,6 +171,80 @@ TEST(ResampleRows, BoxAveragesMatchTheirScalarTwin) {
   }
 }
 
+BoxDivisor BoxDivisorOf(std::uint32_t total) {
+  BoxDivisor divisor;
+  divisor.exact = DivisorOf(total);
+  divisor.word = WordDivisorOf(total, divisor.exact);
+  return divisor;
+}
+
+// The one-pass YUY2 reduction against its scalar twin: spans 1 to 6 (2 to 4 in vectors), up to
+// the most rows 16-bit sums take, rows that end at an inaccessible page, and guard bytes on
+// both sides of the output row.
+void CheckReduceMacroPixelRows(ReduceMacroPixelRowsKernel kernel,
+                               ReduceMacroPixelRowsKernel reference) {
+  std::mt19937 random(21);
+  for (int iteration = 0; iteration < 3000; ++iteration) {
+    const int span = RandomInt(random, 1, 6);
+    const int largest_rows = 257 / span;
+    const int rows =
+        iteration % 7 == 0 ? largest_rows : RandomInt(random, 1, std::min(5, largest_rows));
+    const int pairs = RandomInt(random, 0, 40);
+    const std::ptrdiff_t row_bytes = std::ptrdiff_t{4} * span * pairs;
+    const std::ptrdiff_t stride = row_bytes + RandomInt(random, 0, 9);
+    const std::vector<std::uint8_t> bytes =
+        RandomBytes(random, static_cast<std::size_t>(stride * (rows - 1) + row_bytes));
+    kelvo_test::GuardedBuffer source(bytes.size());
+    ASSERT_NE(source.data(), nullptr);
+    std::copy(bytes.begin(), bytes.end(), source.data());
+    // Some boxes all white, for the largest sums.
+    if (iteration % 5 == 0) {
+      std::fill(source.data(), source.data() + source.size(), 255);
+    }
+    const BoxDivisor divisor = BoxDivisorOf(static_cast<std::uint32_t>(rows * span));
+    const auto reduce = [&](ReduceMacroPixelRowsKernel routine) {
+      std::vector<std::uint8_t> output(4 * static_cast<std::size_t>(pairs) + 8, 0xA5);
+      routine(source.data(), stride, rows, output.data() + 3, pairs, span, divisor);
+      return output;
+    };
+    const std::vector<std::uint8_t> expected = reduce(reference);
+    ASSERT_EQ(reduce(kernel), expected)
+        << "span " << span << " rows " << rows << " pairs " << pairs << " stride " << stride;
+    // The twin gives what the two passes give: the rows summed, then the boxes averaged.
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(row_bytes) + 1);
+    SumRowsScalar(source.data(), stride, rows, sums.data(), static_cast<int>(row_bytes));
+    std::vector<std::uint8_t> two_passes(expected.size(), 0xA5);
+    AverageMacroPixelsScalar(sums.data(), two_passes.data() + 3, pairs, span, divisor.exact);
+    ASSERT_EQ(expected, two_passes);
+  }
+}
+KELVO_CHECK_SIMD_KERNEL(ReduceMacroPixelRows, BestReduceMacroPixelRowsKernel,
+                        &ReduceMacroPixelRowsScalar, CheckReduceMacroPixelRows);
+
+// The 16-bit divisors: given for the boxes of the usual whole reductions (2 to 4 across, 1 to
+// 4 down), and where given, the quotient of the exact divisor for every sum a box can have.
+TEST(ResampleRows, WordDivisorsAgreeWithTheExactOnes) {
+  for (const std::uint32_t total : {2U, 3U, 4U, 6U, 8U, 9U, 12U, 16U}) {
+    EXPECT_NE(BoxDivisorOf(total).word.multiplier, 0) << "total " << total;
+  }
+  EXPECT_EQ(BoxDivisorOf(1).word.multiplier, 0);
+  EXPECT_EQ(BoxDivisorOf(258).word.multiplier, 0);  // sums beyond 16 bits
+  for (std::uint32_t total = 2; total <= 257; ++total) {
+    const BoxDivisor divisor = BoxDivisorOf(total);
+    if (divisor.word.multiplier == 0) {
+      continue;
+    }
+    for (std::uint32_t sum = 0; sum <= 255 * total; ++sum) {
+      std::uint8_t exact = 0;
+      AverageBoxesScalar(&sum, &exact, 1, 1, divisor.exact);
+      const std::uint32_t word =
+          ((sum + divisor.word.bias) * divisor.word.multiplier) >> (16 + divisor.word.shift);
+      ASSERT_LE(sum + divisor.word.bias, 0xFFFFU);
+      ASSERT_EQ(word, exact) << "total " << total << " sum " << sum;
+    }
+  }
+}
+
 // The scalar twins compute what their names say.
 TEST(ResampleRows, ScalarRoutinesWidenAddAndBlend) {
   const std::uint8_t first[3] = {0, 200, 255};
@@ -193,8 +270,11 @@ TEST(ResampleRows, PicturesAreTheSameWithEitherSet) {
     const int pixel_bytes = yuy2 ? 2 : 1;
     const auto dimension = [&]() { return RandomInt(random, 1, 90) * (yuy2 ? 2 : 1); };
     ScaleSizes sizes{dimension(), RandomInt(random, 1, 90), dimension(), RandomInt(random, 1, 90)};
-    if (iteration % 4 == 0) {  // a whole-number reduction across
+    if (iteration % 4 == 0) {  // a whole-number reduction across, and every other time down
       sizes.source_width = sizes.output_width * RandomInt(random, 1, 5);
+      if (iteration % 8 == 0) {
+        sizes.source_height = sizes.output_height * RandomInt(random, 1, 5);
+      }
     }
     const auto filter = [&]() {
       return RandomInt(random, 0, 1) == 0 ? AxisFilter::kArea : AxisFilter::kBilinear;
