@@ -121,6 +121,31 @@ bool ResampleScaler::BuildTables() {
                      (!yuy2 || (sizes_.source_width / 2) % (sizes_.output_width / 2) == 0);
   whole_span_ = whole ? luma_span : 0;
 
+  // Other area reductions across: taps of a fixed length, without a loop for each.
+  constexpr std::int32_t kLongestPaddedTap = 4;
+  std::int32_t longest = 0;
+  for (const Tap& tap : columns_.taps) {
+    longest = std::max(longest, tap.count);
+  }
+  if (horizontal_ == AxisFilter::kArea && !whole && longest <= kLongestPaddedTap) {
+    padded_count_ = std::max(longest, 2);
+    const std::size_t entries = columns_.taps.size() * static_cast<std::size_t>(padded_count_);
+    padded_offsets_.resize(entries);
+    padded_weights_.resize(entries);
+    for (std::size_t j = 0; j < columns_.taps.size(); ++j) {
+      const Tap& tap = columns_.taps[j];
+      for (std::int32_t k = 0; k < padded_count_; ++k) {
+        const std::size_t entry = j * static_cast<std::size_t>(padded_count_) + k;
+        const bool real = k < tap.count;
+        padded_offsets_[entry] = tap.first + (real ? k * tap.step : 0);
+        padded_weights_[entry] = real
+                                     ? columns_.weights[static_cast<std::size_t>(tap.weight_index) +
+                                                        static_cast<std::size_t>(k)]
+                                     : 0;
+      }
+    }
+  }
+
   // Down: the taps of each output row, and the reciprocals for each distinct row total.
   AddChannel(rows_, vertical_, sizes_.source_height, sizes_.output_height, 0, 1);
   unit_rows_.resize(rows_.taps.size());
@@ -180,6 +205,22 @@ void AverageWholeBoxes(const std::uint32_t* sums, std::int32_t span, std::int32_
   }
 }
 
+// Output bytes whose taps all have kCount samples (offsets into sums, weights), each the
+// weighted sum times its reciprocal.
+template <int kCount>
+void AverageFixedTaps(const std::uint32_t* sums, const std::int32_t* offsets,
+                      const std::uint32_t* weights, const std::uint64_t* reciprocals,
+                      std::uint8_t* destination, std::int32_t count) {
+  for (std::int32_t j = 0; j < count; ++j, offsets += kCount, weights += kCount) {
+    std::uint64_t sum = 0;
+    for (int k = 0; k < kCount; ++k) {
+      sum += std::uint64_t{sums[offsets[k]]} * weights[k];
+    }
+    destination[j] =
+        static_cast<std::uint8_t>((sum * reciprocals[j] + kReciprocalHalf) >> kReciprocalBits);
+  }
+}
+
 }  // namespace
 
 void ResampleScaler::ScaleRow(const std::uint32_t* sums, std::size_t table,
@@ -206,6 +247,18 @@ void ResampleScaler::ScaleRow(const std::uint32_t* sums, std::size_t table,
       AverageWholeBoxes<4>(sums + 3, whole_span_, pairs, 4, reciprocals[0], destination + 3);
     }
     return;
+  }
+  if (padded_count_ > 0) {
+    const std::int32_t* offsets = padded_offsets_.data();
+    const std::uint32_t* padded = padded_weights_.data();
+    switch (padded_count_) {
+      case 2:
+        return AverageFixedTaps<2>(sums, offsets, padded, reciprocals, destination, count);
+      case 3:
+        return AverageFixedTaps<3>(sums, offsets, padded, reciprocals, destination, count);
+      default:
+        return AverageFixedTaps<4>(sums, offsets, padded, reciprocals, destination, count);
+    }
   }
   const std::uint16_t* weights = columns_.weights.data();
   if (horizontal_ == AxisFilter::kBilinear) {
@@ -294,6 +347,9 @@ void ResampleScaler::Reset() {
   row_table_.clear();
   unit_rows_.clear();
   sums_.clear();
+  padded_count_ = 0;
+  padded_offsets_.clear();
+  padded_weights_.clear();
 }
 
 }  // namespace kelvo::scaler

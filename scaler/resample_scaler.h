@@ -73,6 +73,12 @@ class ResampleScaler {
   std::vector<std::uint8_t> row_table_;   // index into reciprocals_ for each output row
   std::vector<std::uint8_t> unit_rows_;   // 1 for output rows whose source rows all weigh 1
   std::vector<std::uint32_t> sums_;
+  // The area taps across of a ratio that is not whole, padded to padded_count_ (2 to 4) each:
+  // offsets into the row of sums, and weights (0 for padding, whose offset is the tap's first).
+  // padded_count_ is 0 where taps are longer or the filter is another.
+  std::int32_t padded_count_ = 0;
+  std::vector<std::int32_t> padded_offsets_;
+  std::vector<std::uint32_t> padded_weights_;
 };
 
 }  // namespace kelvo::scaler
