@@ -130,6 +130,21 @@ void ReduceMacroPixelRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride
   }
 }
 
+void ReduceBoxRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                         std::uint8_t* destination, int count, int span,
+                         const BoxDivisor& divisor) {
+  for (int x = 0; x < count; ++x, first += span) {
+    std::uint64_t sum = 0;
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* row = first + r * stride;
+      for (int k = 0; k < span; ++k) {
+        sum += row[k];
+      }
+    }
+    destination[x] = Divide(sum, divisor.exact);
+  }
+}
+
 WordDivisor WordDivisorOf(std::uint32_t total, const Divisor& exact) {
   constexpr std::uint32_t kLargestWord = 0xFFFF;
   if (total < 2 || total > kLargestWord / 255) {
@@ -165,9 +180,16 @@ bool ReducesInVectors(int span, int rows, const BoxDivisor& divisor) {
 }
 
 RowKernels ScalarRowKernels() {
-  return {&WidenRowScalar,       &AddRowScalar,       &WidenWeightedRowScalar,
-          &AddWeightedRowScalar, &BlendRowsScalar,    &AverageMacroPixelsScalar,
-          &SumRowsScalar,        &AverageBoxesScalar, nullptr};
+  return {&WidenRowScalar,
+          &AddRowScalar,
+          &WidenWeightedRowScalar,
+          &AddWeightedRowScalar,
+          &BlendRowsScalar,
+          &AverageMacroPixelsScalar,
+          &SumRowsScalar,
+          &AverageBoxesScalar,
+          nullptr,
+          nullptr};
 }
 
 ReduceMacroPixelRowsKernel BestReduceMacroPixelRowsKernel() {
@@ -179,13 +201,28 @@ ReduceMacroPixelRowsKernel BestReduceMacroPixelRowsKernel() {
   return &ReduceMacroPixelRowsScalar;
 }
 
+ReduceBoxRowsKernel BestReduceBoxRowsKernel() {
+#if defined(__SSE2__)
+  if (HasAvx2()) {
+    return &ReduceBoxRowsAvx2;
+  }
+#endif
+  return &ReduceBoxRowsScalar;
+}
+
 RowKernels BestRowKernels() {
 #if defined(__SSE2__)
   if (HasSse2()) {
-    return {
-        &WidenRowSse2,       &AddRowSse2,       &WidenWeightedRowSse2,
-        &AddWeightedRowSse2, &BlendRowsSse2,    &AverageMacroPixelsSse2,
-        &SumRowsSse2,        &AverageBoxesSse2, HasAvx2() ? &ReduceMacroPixelRowsAvx2 : nullptr};
+    return {&WidenRowSse2,
+            &AddRowSse2,
+            &WidenWeightedRowSse2,
+            &AddWeightedRowSse2,
+            &BlendRowsSse2,
+            &AverageMacroPixelsSse2,
+            &SumRowsSse2,
+            &AverageBoxesSse2,
+            HasAvx2() ? &ReduceMacroPixelRowsAvx2 : nullptr,
+            HasAvx2() ? &ReduceBoxRowsAvx2 : nullptr};
   }
 #endif
   return ScalarRowKernels();

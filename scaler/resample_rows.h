@@ -77,6 +77,12 @@ WordDivisor WordDivisorOf(std::uint32_t total, const Divisor& exact);
 using ReduceMacroPixelRowsKernel = void (*)(const std::uint8_t* first, std::ptrdiff_t stride,
                                             int rows, std::uint8_t* destination, int pairs,
                                             int span, const BoxDivisor& divisor);
+// The plane output row of the same reduction: output sample x from span * x to
+// span * x + span - 1 of each row. Writes count bytes and reads the span * count bytes of each
+// row only.
+using ReduceBoxRowsKernel = void (*)(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                                     std::uint8_t* destination, int count, int span,
+                                     const BoxDivisor& divisor);
 // Whether the SIMD forms take a span and box in vectors (spans 2 to 4, a 16-bit divisor);
 // the resampler reduces other boxes in two passes.
 bool ReducesInVectors(int span, int rows, const BoxDivisor& divisor);
@@ -90,8 +96,9 @@ struct RowKernels {
   AverageMacroPixelsKernel average_macro_pixels;
   SumRowsKernel sum_rows;
   AverageBoxesKernel average_boxes;
-  // Null where the level has no such kernel: the resampler then sums rows and averages.
+  // Null where the level has no such kernels: the resampler then sums rows and averages.
   ReduceMacroPixelRowsKernel reduce_macro_pixel_rows;
+  ReduceBoxRowsKernel reduce_box_rows;
 };
 
 void WidenRowScalar(const std::uint8_t* row, std::uint32_t* sums, int count);
@@ -110,6 +117,8 @@ void AverageBoxesScalar(const std::uint32_t* sums, std::uint8_t* destination, in
 void ReduceMacroPixelRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                                 std::uint8_t* destination, int pairs, int span,
                                 const BoxDivisor& divisor);
+void ReduceBoxRowsScalar(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                         std::uint8_t* destination, int count, int span, const BoxDivisor& divisor);
 #if defined(__SSE2__)
 // Sixteen bytes a step, the rest of a row through the scalar routines; rows and sums need
 // not be aligned, and nothing past a row's count bytes is read.
@@ -129,21 +138,24 @@ void AverageBoxesSse2(const std::uint32_t* sums, std::uint8_t* destination, int 
 // One output macro-pixel a step: its source macro-pixels summed as vectors.
 void AverageMacroPixelsSse2(const std::uint32_t* sums, std::uint8_t* destination, int pairs,
                             int span, const Divisor& divisor);
-// AVX2 (built with -mavx2, called only where HasAvx2() holds): eight output macro-pixels a
-// step, each source row's bytes regrouped by shuffles and summed in 16-bit lanes, divided by
+// AVX2 (built with -mavx2, called only where HasAvx2() holds): 32 output bytes a step, each
+// source row's bytes regrouped by shuffles and summed in 16-bit lanes, divided by
 // divisor.word; boxes ReducesInVectors does not take, and the rest of a row, through the
-// scalar routine.
+// scalar routines.
 void ReduceMacroPixelRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                               std::uint8_t* destination, int pairs, int span,
                               const BoxDivisor& divisor);
+void ReduceBoxRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                       std::uint8_t* destination, int count, int span, const BoxDivisor& divisor);
 #endif
 
 RowKernels ScalarRowKernels();
 // The kernels of the processor's SIMD level, chosen when called (src/core/cpu_features.h):
 // SSE2 on every x86-64 processor, with the AVX2 reduction where it has AVX2.
 RowKernels BestRowKernels();
-// The reduction of that level: AVX2 or the scalar one.
+// The reductions of that level: AVX2 or the scalar ones.
 ReduceMacroPixelRowsKernel BestReduceMacroPixelRowsKernel();
+ReduceBoxRowsKernel BestReduceBoxRowsKernel();
 
 }  // namespace kelvo::scaler
 

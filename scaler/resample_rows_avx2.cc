@@ -1,8 +1,8 @@
-// AVX2 form of the whole-number YUY2 reduction: each source row's bytes are shuffled within
-// 128-bit lanes so that the samples of one output byte sit side by side, summed in pairs into
-// 16-bit lanes (multiply-add by ones) and added down the rows; a last in-lane add completes
-// spans 3 and 4. A lane holds one source box of span 3 or 4 (12 or 16 bytes) or two of span 2.
-// Built with -mavx2; called only where HasAvx2() holds.
+// AVX2 forms of the whole-number reductions of YUY2 and planes: each source row's bytes are
+// shuffled within 128-bit lanes so that the samples of one output byte sit side by side, summed in
+// pairs into 16-bit lanes (multiply-add by ones) and added down the rows; a last in-lane add
+// completes spans 3 and 4. A lane holds the source bytes of four output bytes (spans 3 and 4: 12 or
+// 16 bytes) or of eight (span 2). Built with -mavx2; called only where HasAvx2() holds.
 #include <immintrin.h>
 
 #include <cstddef>
@@ -27,14 +27,27 @@ __m256i Load256(const std::uint8_t* bytes) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-// The order of a box's bytes that pairs the samples of its output bytes, for a box at byte
-// start of the lane. Span 2 (two boxes a lane, 8 bytes each): Y0 = b0 + b2, U = b1 + b5,
-// Y1 = b4 + b6, V = b3 + b7. Span 3: Y0 = b0 + b2 + b4, U = b1 + b5 + b9, Y1 = b6 + b8 + b10,
-// V = b3 + b7 + b11, as pairs (b0 b2) (b1 b5) (b6 b8) (b3 b7) and singles b4 b9 b10 b11. Span
-// 4: Y0 = b0 + b2 + b4 + b6, U = b1 + b5 + b9 + b13, Y1 = b8 + b10 + b12 + b14,
-// V = b3 + b7 + b11 + b15, as two sets of four pairs.
-__m128i BoxOrder(int span, int start) {
+// The order of a lane's bytes that pairs the samples of its output bytes, for boxes from
+// byte start of the lane. YUY2, span 2 (two boxes a lane, 8 bytes each): Y0 = b0 + b2,
+// U = b1 + b5, Y1 = b4 + b6, V = b3 + b7. Span 3: Y0 = b0 + b2 + b4, U = b1 + b5 + b9,
+// Y1 = b6 + b8 + b10, V = b3 + b7 + b11, as pairs (b0 b2) (b1 b5) (b6 b8) (b3 b7) and singles
+// b4 b9 b10 b11. Span 4: Y0 = b0 + b2 + b4 + b6, U = b1 + b5 + b9 + b13,
+// Y1 = b8 + b10 + b12 + b14, V = b3 + b7 + b11 + b15, as two sets of four pairs. Planes: eight
+// pairs (span 2); four pairs and four singles (span 3); two sets of four pairs (span 4).
+__m128i LaneOrder(bool plane, int span, int start) {
   const auto at = [start](int index) { return static_cast<char>(start + index); };
+  if (plane) {
+    if (span == 2) {
+      return _mm_setr_epi8(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9),
+                           at(10), at(11), at(12), at(13), at(14), at(15));
+    }
+    if (span == 3) {
+      return _mm_setr_epi8(at(0), at(1), at(3), at(4), at(6), at(7), at(9), at(10), at(2), kZero,
+                           at(5), kZero, at(8), kZero, at(11), kZero);
+    }
+    return _mm_setr_epi8(at(0), at(1), at(4), at(5), at(8), at(9), at(12), at(13), at(2), at(3),
+                         at(6), at(7), at(10), at(11), at(14), at(15));
+  }
   if (span == 2) {
     return _mm_setr_epi8(at(0), at(2), at(1), at(5), at(4), at(6), at(3), at(7), at(8), at(10),
                          at(9), at(13), at(12), at(14), at(11), at(15));
@@ -63,8 +76,8 @@ void AddRow(const std::uint8_t* row, bool row_start, const __m256i orders[2], __
     add(0, Load256(row), orders[0]);
     add(1, Load256(row + 32), orders[0]);
   } else if constexpr (kSpan == 3) {
-    // Box g's 12 bytes come from a load at 12 g - 4, which stays within the row, but for the
-    // first box of the row: that one is loaded at its start.
+    // Lane g's 12 bytes come from a load at 12 g - 4, which stays within the row, but for the
+    // first lane of the row: that one is loaded at its start.
     add(0, LoadLanes(row_start ? row : row - 4, row + 8), orders[row_start ? 1 : 0]);
     add(1, LoadLanes(row + 20, row + 32), orders[0]);
     add(2, LoadLanes(row + 44, row + 56), orders[0]);
@@ -83,43 +96,62 @@ __m256i DivideWords(__m256i sums, const WordDivisor& divisor) {
                           _mm_cvtsi32_si128(divisor.shift));
 }
 
-template <int kSpan>
+// 32 output bytes a step from 32 * kSpan bytes of each row; the rest of the row through tail.
+template <int kSpan, bool kPlane>
 void ReduceOfSpan(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
-                  std::uint8_t* destination, int pairs, const BoxDivisor& divisor) {
+                  std::uint8_t* destination, int count, const BoxDivisor& divisor) {
   const WordDivisor& word = divisor.word;
-  const __m128i order = BoxOrder(kSpan, kSpan == 3 ? 4 : 0);
-  const __m256i orders[2] = {Lanes(order, order), Lanes(BoxOrder(kSpan, 0), order)};
-  constexpr int kStep = 8;  // output macro-pixels a step
-  int p = 0;
-  for (; p + kStep <= pairs; p += kStep) {
-    const std::uint8_t* box = first + std::ptrdiff_t{4} * kSpan * p;
+  const __m128i order = LaneOrder(kPlane, kSpan, kSpan == 3 ? 4 : 0);
+  const __m256i orders[2] = {Lanes(order, order), Lanes(LaneOrder(kPlane, kSpan, 0), order)};
+  constexpr int kStep = 32;  // output bytes a step
+  int x = 0;
+  for (; x + kStep <= count; x += kStep) {
+    const std::uint8_t* box = first + std::ptrdiff_t{kSpan} * x;
     __m256i sums[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
                        _mm256_setzero_si256()};
     for (int r = 0; r < rows; ++r) {
-      AddRow<kSpan>(box + r * stride, p == 0, orders, sums);
+      AddRow<kSpan>(box + r * stride, x == 0, orders, sums);
     }
     __m256i bytes;
     if constexpr (kSpan == 2) {
-      // Lanes hold boxes (0 1 | 2 3) and (4 5 | 6 7); packed: (0 1 4 5 | 2 3 6 7).
+      // Lanes hold quarters (0 1 | 2 3) and (4 5 | 6 7); packed: (0 1 4 5 | 2 3 6 7).
       bytes = _mm256_permute4x64_epi64(
           _mm256_packus_epi16(DivideWords(sums[0], word), DivideWords(sums[1], word)), 0xD8);
     } else {
-      // Each lane's box: its four sums in words 0 to 3 with the rest in words 4 to 7.
+      // Each lane's four sums in words 0 to 3 with the rest in words 4 to 7.
       for (auto& sum : sums) {
         sum = _mm256_add_epi16(sum, _mm256_srli_si256(sum, 8));
       }
-      // Boxes (0 2 | 1 3) and (4 6 | 5 7); packed: (0 2 4 6 | 1 3 5 7).
+      // Eighths (0 2 | 1 3) and (4 6 | 5 7); packed: (0 2 4 6 | 1 3 5 7).
       const __m256i low = _mm256_unpacklo_epi64(sums[0], sums[1]);
       const __m256i high = _mm256_unpacklo_epi64(sums[2], sums[3]);
       bytes = _mm256_permutevar8x32_epi32(
           _mm256_packus_epi16(DivideWords(low, word), DivideWords(high, word)),
           _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + std::ptrdiff_t{4} * p), bytes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + x), bytes);
   }
-  if (p < pairs) {
-    ReduceMacroPixelRowsScalar(first + std::ptrdiff_t{4} * kSpan * p, stride, rows,
-                               destination + std::ptrdiff_t{4} * p, pairs - p, kSpan, divisor);
+  if (x < count) {
+    const std::uint8_t* rest = first + std::ptrdiff_t{kSpan} * x;
+    if constexpr (kPlane) {
+      ReduceBoxRowsScalar(rest, stride, rows, destination + x, count - x, kSpan, divisor);
+    } else {
+      ReduceMacroPixelRowsScalar(rest, stride, rows, destination + x, (count - x) / 4, kSpan,
+                                 divisor);
+    }
+  }
+}
+
+template <bool kPlane>
+void Reduce(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uint8_t* destination,
+            int count, int span, const BoxDivisor& divisor) {
+  switch (span) {
+    case 2:
+      return ReduceOfSpan<2, kPlane>(first, stride, rows, destination, count, divisor);
+    case 3:
+      return ReduceOfSpan<3, kPlane>(first, stride, rows, destination, count, divisor);
+    default:
+      return ReduceOfSpan<4, kPlane>(first, stride, rows, destination, count, divisor);
   }
 }
 
@@ -131,14 +163,15 @@ void ReduceMacroPixelRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, 
   if (!ReducesInVectors(span, rows, divisor)) {
     return ReduceMacroPixelRowsScalar(first, stride, rows, destination, pairs, span, divisor);
   }
-  switch (span) {
-    case 2:
-      return ReduceOfSpan<2>(first, stride, rows, destination, pairs, divisor);
-    case 3:
-      return ReduceOfSpan<3>(first, stride, rows, destination, pairs, divisor);
-    default:
-      return ReduceOfSpan<4>(first, stride, rows, destination, pairs, divisor);
+  Reduce<false>(first, stride, rows, destination, 4 * pairs, span, divisor);
+}
+
+void ReduceBoxRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                       std::uint8_t* destination, int count, int span, const BoxDivisor& divisor) {
+  if (!ReducesInVectors(span, rows, divisor)) {
+    return ReduceBoxRowsScalar(first, stride, rows, destination, count, span, divisor);
   }
+  Reduce<true>(first, stride, rows, destination, count, span, divisor);
 }
 
 }  // namespace kelvo::scaler

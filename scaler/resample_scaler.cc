@@ -171,10 +171,10 @@ bool ResampleScaler::BuildTables() {
       divisors_.push_back(whole_span_ > 0 && whole_total * 255 < (std::uint64_t{1} << 32)
                               ? DivisorOf(static_cast<std::uint32_t>(whole_total))
                               : Divisor{});
-      // YUY2 boxes of unit rows may also be reduced straight from the source rows.
+      // Boxes of unit rows may also be reduced straight from the source rows.
       BoxDivisor& box = box_divisors_.emplace_back();
       box.exact = divisors_.back();
-      if (yuy2 && box.exact.shift > 0 && vertical_ == AxisFilter::kArea) {
+      if (box.exact.shift > 0 && vertical_ == AxisFilter::kArea) {
         box.word = WordDivisorOf(static_cast<std::uint32_t>(whole_total), box.exact);
       }
       for (std::size_t j = 0; j < table.size(); ++j) {
@@ -308,13 +308,19 @@ void ResampleScaler::Scale(const std::uint8_t* source, std::ptrdiff_t source_str
       kernels.blend(first, first + tap.step * source_stride, sums, bytes, weights[1]);
     } else if (unit_rows_[static_cast<std::size_t>(y)] != 0) {
       const BoxDivisor& box = box_divisors_[row_table_[static_cast<std::size_t>(y)]];
-      if (layout_ == PixelLayout::kYuy2 && kernels.reduce_macro_pixel_rows != nullptr &&
-          whole_span_ > 0 && ReducesInVectors(whole_span_, tap.count, box)) {
-        // One pass over the rows: no row of sums.
-        kernels.reduce_macro_pixel_rows(first, source_stride, tap.count,
-                                        destination + y * destination_stride, output_row_bytes_ / 4,
-                                        whole_span_, box);
-        continue;
+      std::uint8_t* const output = destination + y * destination_stride;
+      // One pass over the rows: no row of sums.
+      if (whole_span_ > 0 && ReducesInVectors(whole_span_, tap.count, box)) {
+        if (layout_ == PixelLayout::kYuy2 && kernels.reduce_macro_pixel_rows != nullptr) {
+          kernels.reduce_macro_pixel_rows(first, source_stride, tap.count, output,
+                                          output_row_bytes_ / 4, whole_span_, box);
+          continue;
+        }
+        if (layout_ == PixelLayout::kPlane && kernels.reduce_box_rows != nullptr) {
+          kernels.reduce_box_rows(first, source_stride, tap.count, output, output_row_bytes_,
+                                  whole_span_, box);
+          continue;
+        }
       }
       kernels.sum_rows(first, source_stride, tap.count, sums, bytes);
     } else {

@@ -3,7 +3,7 @@
 // weighted by the part it covers (every source pixel is read once), or bilinear interpolation
 // between pixel centres. Rows are
 // first combined into one row of 32-bit sums (SIMD), then the sums of each output row are
-// resampled across and divided once (scalar). YUY2 reductions by 2, 3 or 4 across and a whole
+// resampled across and divided once (scalar). Reductions by 2, 3 or 4 across and a whole
 // number down go in one pass from the source rows to the output row where the processor has
 // AVX2. Exact sizes are read and written: nothing past a row's last pixel or the last row, on
 // either side.

@@ -178,19 +178,21 @@ BoxDivisor BoxDivisorOf(std::uint32_t total) {
   return divisor;
 }
 
-// The one-pass YUY2 reduction against its scalar twin: spans 1 to 6 (2 to 4 in vectors), up to
+// The one-pass reductions against their scalar twins: spans 1 to 6 (2 to 4 in vectors), up to
 // the most rows 16-bit sums take, rows that end at an inaccessible page, and guard bytes on
-// both sides of the output row.
-void CheckReduceMacroPixelRows(ReduceMacroPixelRowsKernel kernel,
-                               ReduceMacroPixelRowsKernel reference) {
-  std::mt19937 random(21);
+// both sides of the output row. units: output macro-pixels (YUY2) or samples (planes).
+template <typename Kernel>
+void CheckReduceRows(Kernel kernel, Kernel reference, PixelLayout layout) {
+  const bool plane = layout == PixelLayout::kPlane;
+  const int unit_bytes = plane ? 1 : 4;
+  std::mt19937 random(plane ? 22 : 21);
   for (int iteration = 0; iteration < 3000; ++iteration) {
     const int span = RandomInt(random, 1, 6);
     const int largest_rows = 257 / span;
     const int rows =
         iteration % 7 == 0 ? largest_rows : RandomInt(random, 1, std::min(5, largest_rows));
-    const int pairs = RandomInt(random, 0, 40);
-    const std::ptrdiff_t row_bytes = std::ptrdiff_t{4} * span * pairs;
+    const int units = RandomInt(random, 0, plane ? 120 : 40);
+    const std::ptrdiff_t row_bytes = std::ptrdiff_t{unit_bytes} * span * units;
     const std::ptrdiff_t stride = row_bytes + RandomInt(random, 0, 9);
     const std::vector<std::uint8_t> bytes =
         RandomBytes(random, static_cast<std::size_t>(stride * (rows - 1) + row_bytes));
@@ -202,24 +204,40 @@ void CheckReduceMacroPixelRows(ReduceMacroPixelRowsKernel kernel,
       std::fill(source.data(), source.data() + source.size(), 255);
     }
     const BoxDivisor divisor = BoxDivisorOf(static_cast<std::uint32_t>(rows * span));
-    const auto reduce = [&](ReduceMacroPixelRowsKernel routine) {
-      std::vector<std::uint8_t> output(4 * static_cast<std::size_t>(pairs) + 8, 0xA5);
-      routine(source.data(), stride, rows, output.data() + 3, pairs, span, divisor);
+    const std::size_t output_bytes = static_cast<std::size_t>(unit_bytes) * units;
+    const auto reduce = [&](Kernel routine) {
+      std::vector<std::uint8_t> output(output_bytes + 8, 0xA5);
+      routine(source.data(), stride, rows, output.data() + 3, units, span, divisor);
       return output;
     };
     const std::vector<std::uint8_t> expected = reduce(reference);
     ASSERT_EQ(reduce(kernel), expected)
-        << "span " << span << " rows " << rows << " pairs " << pairs << " stride " << stride;
+        << "span " << span << " rows " << rows << " units " << units << " stride " << stride;
     // The twin gives what the two passes give: the rows summed, then the boxes averaged.
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(row_bytes) + 1);
     SumRowsScalar(source.data(), stride, rows, sums.data(), static_cast<int>(row_bytes));
     std::vector<std::uint8_t> two_passes(expected.size(), 0xA5);
-    AverageMacroPixelsScalar(sums.data(), two_passes.data() + 3, pairs, span, divisor.exact);
+    if (plane) {
+      AverageBoxesScalar(sums.data(), two_passes.data() + 3, units, span, divisor.exact);
+    } else {
+      AverageMacroPixelsScalar(sums.data(), two_passes.data() + 3, units, span, divisor.exact);
+    }
     ASSERT_EQ(expected, two_passes);
   }
 }
+
+void CheckReduceMacroPixelRows(ReduceMacroPixelRowsKernel kernel,
+                               ReduceMacroPixelRowsKernel reference) {
+  CheckReduceRows(kernel, reference, PixelLayout::kYuy2);
+}
 KELVO_CHECK_SIMD_KERNEL(ReduceMacroPixelRows, BestReduceMacroPixelRowsKernel,
                         &ReduceMacroPixelRowsScalar, CheckReduceMacroPixelRows);
+
+void CheckReduceBoxRows(ReduceBoxRowsKernel kernel, ReduceBoxRowsKernel reference) {
+  CheckReduceRows(kernel, reference, PixelLayout::kPlane);
+}
+KELVO_CHECK_SIMD_KERNEL(ReduceBoxRows, BestReduceBoxRowsKernel, &ReduceBoxRowsScalar,
+                        CheckReduceBoxRows);
 
 // The 16-bit divisors: given for the boxes of the usual whole reductions (2 to 4 across, 1 to
 // 4 down), and where given, the quotient of the exact divisor for every sum a box can have.
