@@ -5,10 +5,15 @@
 namespace kelvo::text {
 namespace {
 
-inline std::int32_t Weight(std::uint8_t coverage) { return coverage + (coverage >> 7); }
+// Coverage as a weight out of 32768: (c x 257) >> 1 for a pixel, the rounded mean of its two
+// pixels' weights for a pair; 255 gives 32767, which draws the colour itself.
+inline std::int32_t PixelWeight(std::int32_t coverage) { return (coverage * 257) >> 1; }
+inline std::int32_t PairWeight(std::int32_t first, std::int32_t second) {
+  return (PixelWeight(first) + PixelWeight(second) + 1) >> 1;
+}
 
 inline std::uint8_t Over(std::int32_t box, std::int32_t color, std::int32_t weight) {
-  return static_cast<std::uint8_t>((box * (256 - weight) + color * weight + 128) >> 8);
+  return static_cast<std::uint8_t>(box + (((color - box) * weight + 16384) >> 15));
 }
 
 }  // namespace
@@ -27,10 +32,9 @@ void CoverageBlendRowScalar(std::uint8_t* frame_row, const std::uint8_t* coverag
                             std::int32_t width, const CoverageColors& colors) {
   for (std::int32_t pair = 0; pair + 1 < width; pair += 2) {
     std::uint8_t* bytes = frame_row + 2 * pair;
-    const std::int32_t first = Weight(coverage_row[pair]);
-    const std::int32_t second = Weight(coverage_row[pair + 1]);
-    const std::int32_t chroma = (first + second + 1) >> 1;
-    const std::int32_t weights[4] = {first, chroma, second, chroma};
+    const std::int32_t chroma = PairWeight(coverage_row[pair], coverage_row[pair + 1]);
+    const std::int32_t weights[4] = {PixelWeight(coverage_row[pair]), chroma,
+                                     PixelWeight(coverage_row[pair + 1]), chroma};
     for (int i = 0; i < 4; ++i) {
       const std::int32_t box = ((bytes[i] * colors.weight) >> 8) + colors.box[i];
       bytes[i] = Over(box, colors.color[i], weights[i]);

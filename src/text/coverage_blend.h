@@ -34,9 +34,10 @@ struct CoverageColors {
 // The pass of a text colour over a box, from the colour cache of the exact blend.
 CoverageColors CoverageColorsOf(const ColorCache& cache);
 
-// Coverage c in 0 to 255 as a weight a in 0 to 256 (c + c / 128), and the blend of one value:
-// box b := (video x weight) >> 8 + box part; result := (b x (256 - a) + colour x a + 128) >> 8.
-// Y takes its own pixel's a, U and V the pair's (a0 + a1 + 1) >> 1.
+// Coverage c in 0 to 255 as a weight w out of 32768, (c x 257) >> 1 (255 gives 32767, the
+// colour itself), and the blend of one value: box b := (video x weight) >> 8 + box part;
+// result := b + ((colour - b) x w + 2^14) >> 15. Y takes its own pixel's w, U and V the pair's
+// (w0 + w1 + 1) >> 1.
 // Blends width pixels (width even) of frame_row from coverage_row.
 using CoverageBlendRowKernel = void (*)(std::uint8_t* frame_row, const std::uint8_t* coverage_row,
                                         std::int32_t width, const CoverageColors& colors);

@@ -21,16 +21,17 @@ CoverageColors RandomColors(std::mt19937& random, std::uint32_t transparency) {
   return CoverageColorsOf(UpdateColorCache(colour, background, transparency));
 }
 
-// Transparencies 0 and 100 (opaque box, no box) and others (the weighted box); rows of any
-// coverage, of the ends of the range, and of runs without coverage or fully covered.
+// Transparencies 0 and 100 (opaque box, no box), 50 and 25 (the video weighed by a power of
+// two) and others (the weighted box), each with every kind of row: any coverage, the ends of
+// the range, and runs without coverage or fully covered.
 void CheckCoverageBlendRow(CoverageBlendRowKernel kernel, CoverageBlendRowKernel reference) {
   std::mt19937 random(14);
   constexpr std::size_t kGuard = 29;
-  const std::uint32_t transparencies[] = {0, 100, 50, 1, 99, 37};
+  const std::uint32_t transparencies[] = {0, 100, 50, 1, 99, 37, 25};
   for (int iteration = 0; iteration < 6000; ++iteration) {
     const std::int32_t width = 2 * std::uniform_int_distribution<std::int32_t>(1, 90)(random);
     const std::size_t offset = std::uniform_int_distribution<std::size_t>(0, 15)(random);
-    const CoverageColors colors = RandomColors(random, transparencies[iteration % 6]);
+    const CoverageColors colors = RandomColors(random, transparencies[(iteration / 4) % 7]);
     const std::size_t frame_size = 2 * kGuard + offset + 2 * static_cast<std::size_t>(width);
     const std::vector<std::uint8_t> original = RandomBytes(random, frame_size);
     std::vector<std::uint8_t> coverage =
@@ -45,6 +46,23 @@ void CheckCoverageBlendRow(CoverageBlendRowKernel kernel, CoverageBlendRowKernel
       for (std::size_t k = 0; k < coverage.size(); ++k) {
         const int run = static_cast<int>((k / 16) % 3);
         coverage[k] = run == 0 ? 0 : run == 1 ? 255 : coverage[k];
+      }
+    } else if (iteration % 4 == 2) {
+      // Runs of 16, 32 or 48 from the row's first pixel, each without coverage, fully covered
+      // or of any coverage, so that whole steps and groups of steps meet every kind, with a
+      // partial value now and then at a run's first or last pixel.
+      std::size_t k = offset;
+      while (k < coverage.size()) {
+        const std::size_t run = 16 * std::uniform_int_distribution<std::size_t>(1, 3)(random);
+        const auto kind = random() % 3;
+        for (std::size_t i = k; i < std::min(coverage.size(), k + run); ++i) {
+          coverage[i] = kind == 0 ? 0 : kind == 1 ? 255 : coverage[i];
+        }
+        if (kind != 2 && random() % 4 == 0) {
+          const std::size_t edge = random() % 2 == 0 ? k : std::min(coverage.size(), k + run) - 1;
+          coverage[edge] = static_cast<std::uint8_t>(1 + random() % 254);
+        }
+        k += run;
       }
     }
     std::vector<std::uint8_t> scalar = original;
