@@ -39,8 +39,8 @@ using MosaicSumRowKernel = void (*)(const std::uint8_t* first_row, std::ptrdiff_
 using MosaicMeanRowKernel = void (*)(const std::uint16_t* sums, int width, int block, int rows,
                                      std::uint8_t* row);
 // Averages, in place, the whole blocks of a full block row (block rows, first_row and the
-// rows below it stride bytes apart) from its left edge in groups of 32 bytes, and returns the
-// pixels done: a multiple of block, 0 for block sizes it does not take. Null where a
+// rows below it stride bytes apart) from its left edge in groups of whole blocks, and returns
+// the pixels done: a multiple of block, 0 for block sizes it does not take. Null where a
 // processor has none.
 using MosaicBlockRowKernel = int (*)(std::uint8_t* first_row, std::ptrdiff_t stride, int width,
                                      int block);
@@ -60,9 +60,9 @@ void MosaicSumRowSse2(const std::uint8_t* first_row, std::ptrdiff_t stride, int 
 // Thirty-two bytes a step; only where HasAvx2() holds.
 void MosaicSumRowAvx2(const std::uint8_t* first_row, std::ptrdiff_t stride, int rows, int width,
                       std::uint16_t* sums);
-// Blocks of 4, 8 and 16 pixels: each 32-byte group of a block row summed, reduced and written
-// to every row in registers, with no sums in memory. Larger blocks take the general way, whose
-// sums pass is faster for them.
+// Blocks of 4, 8 and 16 pixels in groups of 16 pixels, of 24 pixels two at a time, of 32 one
+// at a time: each group of a block row summed, reduced and written to every row in registers,
+// with no sums in memory, while its lines are still cached. Other blocks take the general way.
 int MosaicBlockRowAvx2(std::uint8_t* first_row, std::ptrdiff_t stride, int width, int block);
 // Whole blocks of 4, 8 and 16 pixels over as many rows reduce and round in 16-bit lanes; other
 // blocks reduce through 32-bit multiply-adds.

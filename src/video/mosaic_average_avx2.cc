@@ -1,8 +1,8 @@
 // AVX2 kernels of the averaged mosaic. The column sums go thirty-two bytes a step, the luma
 // and the chroma bytes masked and shifted into 16-bit lanes of their own and summed over the
 // block's rows in registers, then interleaved once; the rest of a row through the SSE2 kernel.
-// Whole block rows of small blocks are averaged in registers altogether. Built with -mavx2;
-// called only where HasAvx2() holds.
+// Whole block rows of blocks of 4, 8, 16, 24 and 32 pixels are averaged in registers. Built with
+// -mavx2; called only where HasAvx2() holds.
 #include <immintrin.h>
 
 #include <cstddef>
@@ -101,6 +101,85 @@ int BlockRow(std::uint8_t* first_row, std::ptrdiff_t stride, int width) {
   return done;
 }
 
+// Blocks of 24 and 32 pixels, whose sums outgrow 16 bits across a block: kBlock rows of one
+// 32-pixel block or two 24-pixel ones (64 or 96 bytes) are summed column by column in 16-bit
+// lanes, the block's 128-bit halves added (eight pixels each, every lane within 16 bits), then
+// reduced in 32 bits and divided. Each group's lines are read and written back at once, while
+// they are still in the first-level cache.
+template <int kBlock>
+int WideBlockRow(std::uint8_t* first_row, std::ptrdiff_t stride, int width) {
+  static_assert(kBlock == 24 || kBlock == 32);
+  constexpr int kVectors = kBlock == 32 ? 2 : 3;  // 32-byte columns of a group
+  constexpr int kBlocks = kBlock == 32 ? 1 : 2;   // blocks of a group
+  constexpr int kHalves = kBlock / 8;             // 128-bit halves of a block
+  constexpr int kGroupPixels = 16 * kVectors;
+  const __m256i low_bytes = _mm256_set1_epi16(0x00FF);
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i even_lanes = _mm_set1_epi32(0x00000001);
+  const __m128i odd_lanes = _mm_set1_epi32(0x00010000);
+  const MosaicDivisor luma_divisor = MakeMosaicDivisor(kBlock * kBlock);
+  const MosaicDivisor chroma_divisor = MakeMosaicDivisor(kBlock * kBlock / 2);
+  const int done = width / kGroupPixels * kGroupPixels;
+  for (std::ptrdiff_t i = 0; i < 2 * std::ptrdiff_t{done}; i += 32 * kVectors) {
+    __m256i luma[kVectors] = {};
+    __m256i chroma[kVectors] = {};
+    std::uint8_t* p = first_row + i;
+    for (int r = 0; r < kBlock; ++r, p += stride) {
+      for (int v = 0; v < kVectors; ++v) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * v));
+        luma[v] = _mm256_add_epi16(luma[v], _mm256_and_si256(pixels, low_bytes));
+        chroma[v] = _mm256_add_epi16(chroma[v], _mm256_srli_epi16(pixels, 8));
+      }
+    }
+    __m128i luma_halves[2 * kVectors];
+    __m128i chroma_halves[2 * kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      luma_halves[2 * v] = _mm256_castsi256_si128(luma[v]);
+      luma_halves[2 * v + 1] = _mm256_extracti128_si256(luma[v], 1);
+      chroma_halves[2 * v] = _mm256_castsi256_si128(chroma[v]);
+      chroma_halves[2 * v + 1] = _mm256_extracti128_si256(chroma[v], 1);
+    }
+    std::uint32_t words[kBlocks];
+    for (int b = 0; b < kBlocks; ++b) {
+      __m128i luma_block = luma_halves[b * kHalves];
+      __m128i chroma_block = chroma_halves[b * kHalves];
+      for (int h = 1; h < kHalves; ++h) {
+        luma_block = _mm_add_epi16(luma_block, luma_halves[b * kHalves + h]);
+        chroma_block = _mm_add_epi16(chroma_block, chroma_halves[b * kHalves + h]);
+      }
+      // Y, U and V totals in the first three 32-bit lanes.
+      const __m128i totals = _mm_hadd_epi32(
+          _mm_hadd_epi32(_mm_madd_epi16(luma_block, ones),
+                         _mm_madd_epi16(chroma_block, even_lanes)),
+          _mm_hadd_epi32(_mm_madd_epi16(chroma_block, odd_lanes), _mm_setzero_si128()));
+      const std::uint32_t y =
+          MosaicMean(static_cast<std::uint32_t>(_mm_cvtsi128_si32(totals)), luma_divisor);
+      const std::uint32_t u =
+          MosaicMean(static_cast<std::uint32_t>(_mm_extract_epi32(totals, 1)), chroma_divisor);
+      const std::uint32_t v =
+          MosaicMean(static_cast<std::uint32_t>(_mm_extract_epi32(totals, 2)), chroma_divisor);
+      words[b] = y | u << 8 | y << 16 | v << 24;
+    }
+    __m256i fill[kVectors];
+    if constexpr (kBlocks == 1) {
+      fill[0] = fill[1] = _mm256_set1_epi32(static_cast<int>(words[0]));
+    } else {
+      const __m128i first = _mm_set1_epi32(static_cast<int>(words[0]));
+      const __m128i second = _mm_set1_epi32(static_cast<int>(words[1]));
+      fill[0] = _mm256_set_m128i(first, first);
+      fill[1] = _mm256_set_m128i(second, first);
+      fill[2] = _mm256_set_m128i(second, second);
+    }
+    p = first_row + i;
+    for (int r = 0; r < kBlock; ++r, p += stride) {
+      for (int v = 0; v < kVectors; ++v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32 * v), fill[v]);
+      }
+    }
+  }
+  return done;
+}
+
 }  // namespace
 
 int MosaicBlockRowAvx2(std::uint8_t* first_row, std::ptrdiff_t stride, int width, int block) {
@@ -111,6 +190,10 @@ int MosaicBlockRowAvx2(std::uint8_t* first_row, std::ptrdiff_t stride, int width
       return BlockRow<8>(first_row, stride, width);
     case 16:
       return BlockRow<16>(first_row, stride, width);
+    case 24:
+      return WideBlockRow<24>(first_row, stride, width);
+    case 32:
+      return WideBlockRow<32>(first_row, stride, width);
     default:
       return 0;
   }

@@ -89,11 +89,17 @@ TEST(MosaicAverageKernels, Avx2BlockRowsMatchTheScalarKernels) {
     const int block = kBlocks[iteration % 5];
     const int width = 2 * std::uniform_int_distribution<int>(1, 300)(random);
     const std::ptrdiff_t stride = 2 * width + std::uniform_int_distribution<int>(0, 9)(random);
-    const std::vector<std::uint8_t> original =
+    std::vector<std::uint8_t> original =
         RandomBytes(random, static_cast<std::size_t>(stride) * block);
+    if (iteration % 7 == 0) {
+      // The largest sums the 16-bit lanes hold.
+      std::fill(original.begin(), original.end(), std::uint8_t{255});
+    }
     std::vector<std::uint8_t> simd = original;
     const int done = MosaicBlockRowAvx2(simd.data(), stride, width, block);
-    ASSERT_EQ(done, block <= 16 ? width / 16 * 16 : 0) << "block " << block << " width " << width;
+    // Groups of 16 pixels for the small blocks, one block of 32 or two of 24 for the wide ones.
+    const int group = block <= 16 ? 16 : block == 24 ? 48 : 32;
+    ASSERT_EQ(done, width / group * group) << "block " << block << " width " << width;
     std::vector<std::uint8_t> scalar = original;
     if (done > 0) {
       MosaicAverageWith(ScalarMosaicAverageKernels(), scalar.data(), stride, {0, 0, done, block},
