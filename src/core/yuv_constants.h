@@ -47,6 +47,10 @@ struct Yuv {
 // Y, U and V of one colour, each clamped to 0 to 255.
 Yuv RgbToYuv(const YuvConstants& constants, std::int32_t r, std::int32_t g, std::int32_t b);
 
+// True when Y, U and V lie within 0 to 255 before the clamp for every R, G and B of 0 to 255,
+// with every sum within 32 bits: conversions may then leave the clamp out.
+bool OutputsStayInBytes(const YuvConstants& constants);
+
 }  // namespace kelvo
 
 #endif  // KELVO_CORE_YUV_CONSTANTS_H_

@@ -1,11 +1,11 @@
 // AVX2 forms of the BGRA routines: the conversion sixteen pixels a step and the alpha
-// extraction 32 pixels a step, each working as its SSE2 form does within each 128-bit half; the
-// rest of a row through the SSE2 routines. Built with -mavx2; called only where HasAvx2()
-// holds.
+// extraction 32 pixels a step; the rest of a row through the SSE2 routines. Built with -mavx2;
+// called only where HasAvx2() holds.
 #include <immintrin.h>
 
 #include <cstddef>
 
+#include "video/bgra_conversion_plan.h"
 #include "video/bgra_intake.h"
 
 namespace kelvo::video {
@@ -16,108 +16,249 @@ __m256i Alpha(const std::uint8_t* bgra) {
   return _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra)), 24);
 }
 
-// One byte channel of eight pixels from each of two loads as 16-bit lanes; packing works
-// within each 128-bit half, so lanes 0-3 and 8-11 hold pixels 0-3 and 8-11 of the sixteen, lanes
-// 4-7 and 12-15 pixels 4-7 and 12-15.
-template <int kShift>
-__m256i Channel(__m256i first, __m256i second) {
-  const __m256i byte_mask = _mm256_set1_epi32(0xFF);
-  return _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(first, kShift), byte_mask),
-                            _mm256_and_si256(_mm256_srli_epi32(second, kShift), byte_mask));
-}
-
-// (red_weight * R + green_weight * G + blue_weight * B + bias) >> shift, clamped to a byte.
-__m256i Weighted(__m256i rg_low, __m256i rg_high, __m256i b0_low, __m256i b0_high,
-                 __m256i rg_weights, __m256i b_weights, __m256i bias, __m128i shift) {
-  const __m256i low =
-      _mm256_sra_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg_low, rg_weights),
-                                                         _mm256_madd_epi16(b0_low, b_weights)),
-                                        bias),
-                       shift);
-  const __m256i high =
-      _mm256_sra_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(rg_high, rg_weights),
-                                                         _mm256_madd_epi16(b0_high, b_weights)),
-                                        bias),
-                       shift);
-  const __m256i value = _mm256_packs_epi32(low, high);
-  return _mm256_max_epi16(_mm256_min_epi16(value, _mm256_set1_epi16(255)), _mm256_setzero_si256());
-}
-
-__m256i Weights(int first, int second) {
+// Each 32-bit lane: first in its low 16 bits, second in its high 16 bits.
+__m256i WordPairs(int first, int second) {
   return _mm256_set1_epi32(static_cast<int>((static_cast<unsigned>(second) << 16) |
                                             (static_cast<unsigned>(first) & 0xFFFFu)));
 }
 
-// (a + b + 1) / 2 of the two 16-bit lanes of every 32-bit lane: a pixel pair.
-__m256i PairMean(__m256i lanes) {
-  const __m256i low = _mm256_and_si256(lanes, _mm256_set1_epi32(0xFFFF));
-  const __m256i high = _mm256_srli_epi32(lanes, 16);
-  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(low, high), _mm256_set1_epi32(1)), 1);
+// The same for the two pixels of a pair: even_* in the even 32-bit lanes, odd_* in the odd.
+__m256i WordPairs(int even_first, int even_second, int odd_first, int odd_second) {
+  const auto lane = [](int first, int second) -> unsigned long long {
+    return (static_cast<unsigned>(second) << 16) | (static_cast<unsigned>(first) & 0xFFFFu);
+  };
+  return _mm256_set1_epi64x(
+      static_cast<long long>(lane(even_first, even_second) | (lane(odd_first, odd_second) << 32)));
 }
 
-// The constants of one conversion as vectors.
-struct ConversionVectors {
-  explicit ConversionVectors(const YuvConstants& constants)
-      : y_rg(Weights(constants.y[0], constants.y[1])),
-        y_b(Weights(constants.y[2], 0)),
-        u_rg(Weights(constants.u[0], constants.u[1])),
-        u_b(Weights(constants.u[2], 0)),
-        v_rg(Weights(constants.v[0], constants.v[1])),
-        v_b(Weights(constants.v[2], 0)),
-        y_bias(_mm256_set1_epi32(constants.y_bias)),
-        chroma_bias(_mm256_set1_epi32(constants.chroma_bias)),
-        shift(_mm_cvtsi32_si128(constants.shift)) {}
+// Swaps the two 16-bit lanes of every 32-bit lane.
+__m256i SwapWords(__m256i words) {
+  return _mm256_shuffle_epi8(
+      words, _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1, 6,
+                              7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
+}
 
-  __m256i y_rg, y_b, u_rg, u_b, v_rg, v_b, y_bias, chroma_bias;
+// Sixteen pixels as two vectors of eight, each 128-bit half holding four neighbours: pixels
+// 0-3 and 8-11 in the first, 4-7 and 12-15 in the second. Results packed from the two then
+// come in order.
+struct SixteenPixels {
+  explicit SixteenPixels(const std::uint8_t* bgra) {
+    const auto quarter = [bgra](int index) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgra + std::ptrdiff_t{16} * index));
+    };
+    first = _mm256_inserti128_si256(_mm256_castsi128_si256(quarter(0)), quarter(2), 1);
+    second = _mm256_inserti128_si256(_mm256_castsi128_si256(quarter(1)), quarter(3), 1);
+  }
+  __m256i first;
+  __m256i second;
+};
+
+// The fast form of BgraConversionPlan, for eight pixels: B and R as 16-bit lanes, G in both
+// 16-bit lanes, and G - B beside G - R.
+struct FastPixels {
+  explicit FastPixels(__m256i pixels)
+      : br(_mm256_and_si256(pixels, _mm256_set1_epi32(0x00FF00FF))),
+        gg(_mm256_shuffle_epi8(
+            pixels, _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1,
+                                     -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1))),
+        differences(_mm256_sub_epi16(gg, br)) {}
+  __m256i br;
+  __m256i gg;
+  __m256i differences;
+};
+
+struct FastVectors {
+  explicit FastVectors(const BgraConversionPlan& plan)
+      : y_br(WordPairs(plan.y_br[0], plan.y_br[1])),
+        y_gg(WordPairs(plan.y_gg[0], plan.y_gg[1])),
+        uv(WordPairs(plan.u_differences[0], plan.u_differences[1], plan.v_differences[0],
+                     plan.v_differences[1])),
+        vu(WordPairs(plan.v_differences[0], plan.v_differences[1], plan.u_differences[0],
+                     plan.u_differences[1])),
+        y_rounding(_mm256_set1_epi32(plan.y_rounding)),
+        chroma_rounding(_mm256_set1_epi32(plan.chroma_rounding)),
+        offsets(_mm256_set1_epi16(static_cast<short>(plan.offsets))) {}
+
+  // Y weights for every pixel; U weights for the even pixel of a pair and V for the odd one
+  // (uv), and the other way round (vu).
+  __m256i y_br, y_gg, uv, vu, y_rounding, chroma_rounding, offsets;
+};
+
+// The three scaled sums of eight pixels: Y, (U(a), V(b)) and (V(a), U(b)) per pair a, b.
+template <bool kRounded>
+struct ScaledSums {
+  ScaledSums(const FastVectors& c, const FastPixels& pixels)
+      : luma(_mm256_add_epi32(_mm256_madd_epi16(pixels.br, c.y_br),
+                              _mm256_madd_epi16(pixels.gg, c.y_gg))),
+        uv(_mm256_madd_epi16(pixels.differences, c.uv)),
+        vu(_mm256_madd_epi16(pixels.differences, c.vu)) {
+    if constexpr (kRounded) {
+      luma = _mm256_add_epi32(luma, c.y_rounding);
+      uv = _mm256_add_epi32(uv, c.chroma_rounding);
+      vu = _mm256_add_epi32(vu, c.chroma_rounding);
+    }
+  }
+  __m256i luma, uv, vu;
+};
+
+// The high 16 bits of each 32-bit lane of first and second, interleaved: first's in the low
+// 16-bit lane, second's in the high one.
+__m256i HighWords(__m256i first, __m256i second) {
+  return _mm256_blend_epi16(_mm256_srli_epi32(first, 16), second, 0xAA);
+}
+
+// The YUY2 macro-pixels of sixteen pixels. Each 16-bit lane holds a result less its offset,
+// pixel k of the first vector beside pixel k of the second. The rounding average of
+// (U(a), V(b)) and the swapped (V(a), U(b)) is (U(a) + U(b) + 1) / 2 beside
+// (V(a) + V(b) + 1) / 2 in the low byte of each lane, exact for lanes below 0 too; the
+// offsets, added last, bring each byte into 0 to 255, and a shuffle puts the pairs in order.
+template <bool kRounded>
+__m256i ConvertSixteen(const FastVectors& c, const FastPixels& first, const FastPixels& second) {
+  const ScaledSums<kRounded> a(c, first);
+  const ScaledSums<kRounded> b(c, second);
+  const __m256i luma = HighWords(a.luma, b.luma);
+  const __m256i swapped = _mm256_shuffle_epi32(HighWords(a.vu, b.vu), 0xB1);
+  const __m256i chroma = _mm256_avg_epu16(HighWords(a.uv, b.uv), swapped);
+  const __m256i words =
+      _mm256_add_epi16(_mm256_add_epi16(luma, _mm256_slli_epi16(chroma, 8)), c.offsets);
+  return _mm256_shuffle_epi8(
+      words, _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8,
+                              9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15));
+}
+
+// The weighted alpha bytes of sixteen pixels, gathered into the low eight bytes of each
+// 128-bit half: the top 16 bits of both vectors' lanes side by side, A << 8 kept of each,
+// times factor >> 16.
+__m256i WeightedAlpha(__m256i first, __m256i second, __m256i weights) {
+  const __m256i alpha =
+      _mm256_and_si256(HighWords(first, second), _mm256_set1_epi16(static_cast<short>(0xFF00)));
+  return _mm256_shuffle_epi8(
+      _mm256_mulhi_epu16(alpha, weights),
+      _mm256_setr_epi8(0, 4, 8, 12, 2, 6, 10, 14, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, 2, 6,
+                       10, 14, -1, -1, -1, -1, -1, -1, -1, -1));
+}
+
+// Any other constants: the B R and G A halves of eight pixels, each output from both with the
+// whole bias, clamped.
+struct GeneralPixels {
+  explicit GeneralPixels(__m256i pixels)
+      : br(_mm256_and_si256(pixels, _mm256_set1_epi32(0x00FF00FF))),
+        ga(_mm256_srli_epi16(pixels, 8)) {}
+  __m256i br;
+  __m256i ga;
+};
+
+struct GeneralVectors {
+  explicit GeneralVectors(const YuvConstants& c)
+      : y_br(WordPairs(c.y[2], c.y[0])),
+        y_ga(WordPairs(c.y[1], 0)),
+        uv_br(WordPairs(c.u[2], c.u[0], c.v[2], c.v[0])),
+        uv_ga(WordPairs(c.u[1], 0, c.v[1], 0)),
+        vu_br(WordPairs(c.v[2], c.v[0], c.u[2], c.u[0])),
+        vu_ga(WordPairs(c.v[1], 0, c.u[1], 0)),
+        y_bias(_mm256_set1_epi32(c.y_bias)),
+        chroma_bias(_mm256_set1_epi32(c.chroma_bias)),
+        shift(_mm_cvtsi32_si128(c.shift)) {}
+
+  __m256i y_br, y_ga, uv_br, uv_ga, vu_br, vu_ga, y_bias, chroma_bias;
   __m128i shift;
 };
 
-// The eight YUY2 macro-pixels of sixteen BGRA pixels (two 32-byte loads), in place.
-__m256i ConvertSixteen(const ConversionVectors& c, __m256i first, __m256i second) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i b = Channel<0>(first, second);
-  const __m256i g = Channel<8>(first, second);
-  const __m256i r = Channel<16>(first, second);
-  const __m256i rg_low = _mm256_unpacklo_epi16(r, g);
-  const __m256i rg_high = _mm256_unpackhi_epi16(r, g);
-  const __m256i b0_low = _mm256_unpacklo_epi16(b, zero);
-  const __m256i b0_high = _mm256_unpackhi_epi16(b, zero);
-  const __m256i luma = Weighted(rg_low, rg_high, b0_low, b0_high, c.y_rg, c.y_b, c.y_bias, c.shift);
-  const __m256i u =
-      Weighted(rg_low, rg_high, b0_low, b0_high, c.u_rg, c.u_b, c.chroma_bias, c.shift);
-  const __m256i v =
-      Weighted(rg_low, rg_high, b0_low, b0_high, c.v_rg, c.v_b, c.chroma_bias, c.shift);
-  // Lane 2k is the pair's U, lane 2k + 1 its V: the byte after each pixel's Y. The four
-  // pixel groups come in the order 0 2 1 3 and are put back in place.
-  const __m256i chroma = _mm256_or_si256(PairMean(u), _mm256_slli_epi32(PairMean(v), 16));
-  const __m256i macro_pixels = _mm256_or_si256(luma, _mm256_slli_epi16(chroma, 8));
-  return _mm256_permute4x64_epi64(macro_pixels, 0xD8);
+// Two outputs of eight pixels each, (sum + bias) >> shift, as sixteen 16-bit lanes clamped to
+// 0 to 255 (saturation to 16 bits keeps the clamp exact).
+__m256i ClampedWords(const GeneralVectors& c, const GeneralPixels& first,
+                     const GeneralPixels& second, __m256i br_weights, __m256i ga_weights,
+                     __m256i bias) {
+  const auto weighted = [&](const GeneralPixels& pixels) {
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(pixels.br, br_weights),
+                                         _mm256_madd_epi16(pixels.ga, ga_weights));
+    return _mm256_sra_epi32(_mm256_add_epi32(sum, bias), c.shift);
+  };
+  const __m256i words = _mm256_packs_epi32(weighted(first), weighted(second));
+  return _mm256_max_epi16(_mm256_min_epi16(words, _mm256_set1_epi16(255)), _mm256_setzero_si256());
 }
 
-// The sixteen weighted alpha bytes of the same pixels, in place.
-__m128i WeightedAlphaSixteen(__m256i first, __m256i second, __m256i weight) {
-  // Packing within each 128-bit half leaves the groups of four pixels in the order
-  // 0 2 | 1 3 in the low 64 bits of each half; the permutation puts them back.
-  const __m256i alpha =
-      _mm256_packs_epi32(_mm256_srli_epi32(first, 24), _mm256_srli_epi32(second, 24));
-  const __m256i weighted = _mm256_srli_epi16(_mm256_mullo_epi16(alpha, weight), 8);
-  const __m256i bytes = _mm256_packus_epi16(weighted, _mm256_setzero_si256());
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 3, 6, 7);
-  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order));
+__m256i ConvertSixteen(const GeneralVectors& c, const GeneralPixels& first,
+                       const GeneralPixels& second) {
+  const __m256i luma = ClampedWords(c, first, second, c.y_br, c.y_ga, c.y_bias);
+  const __m256i uv = ClampedWords(c, first, second, c.uv_br, c.uv_ga, c.chroma_bias);
+  const __m256i vu = ClampedWords(c, first, second, c.vu_br, c.vu_ga, c.chroma_bias);
+  const __m256i chroma = _mm256_avg_epu16(uv, SwapWords(vu));
+  return _mm256_or_si256(luma, _mm256_slli_epi16(chroma, 8));
+}
+
+// Stores the sixteen mask bytes gathered in the low halves of both 128-bit halves.
+void StoreMask(std::uint8_t* mask, __m256i bytes) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(mask), _mm256_castsi256_si128(bytes));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(mask + 8), _mm256_extracti128_si256(bytes, 1));
+}
+
+// The whole steps of sixteen pixels in the form of Pixels, with the weighted alpha when kMask
+// holds; the number of pixels done. Everything it calls is inlined: a call within the loop
+// would cost more than the step.
+template <typename Pixels, bool kMask, typename Convert>
+[[gnu::flatten]] int Steps(Convert convert, __m256i alpha_weights, const std::uint8_t* bgra,
+                           std::uint8_t* yuy2, std::uint8_t* mask, int width) {
+  if (width < 16) {
+    return 0;
+  }
+  // The pixels of the next step are loaded a step ahead, so that the work of one step does not
+  // wait for its loads.
+  SixteenPixels next(bgra);
+  int x = 0;
+  for (;; x += 16) {
+    const SixteenPixels sixteen = next;
+    const bool more = x + 32 <= width;
+    if (more) {
+      next = SixteenPixels(bgra + static_cast<std::ptrdiff_t>(x + 16) * 4);
+    }
+    const Pixels first(sixteen.first);
+    const Pixels second(sixteen.second);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
+                        convert(first, second));
+    if constexpr (kMask) {
+      StoreMask(mask + x, WeightedAlpha(sixteen.first, sixteen.second, alpha_weights));
+    }
+    if (!more) {
+      return x + 16;
+    }
+  }
+}
+
+// The steps in the form the constants allow.
+template <bool kMask>
+int ConvertSteps(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                 std::uint8_t* mask, int width, int factor) {
+  const BgraConversionPlan plan = PlanBgraConversion(constants);
+  const __m256i weights = _mm256_set1_epi16(static_cast<short>(factor));
+  if (!plan.fast) {
+    const GeneralVectors vectors(constants);
+    return Steps<GeneralPixels, kMask>(
+        [&](const GeneralPixels& a, const GeneralPixels& b) {
+          return ConvertSixteen(vectors, a, b);
+        },
+        weights, bgra, yuy2, mask, width);
+  }
+  const FastVectors vectors(plan);
+  if (plan.rounded()) {
+    return Steps<FastPixels, kMask>(
+        [&](const FastPixels& a, const FastPixels& b) {
+          return ConvertSixteen<true>(vectors, a, b);
+        },
+        weights, bgra, yuy2, mask, width);
+  }
+  return Steps<FastPixels, kMask>(
+      [&](const FastPixels& a, const FastPixels& b) {
+        return ConvertSixteen<false>(vectors, a, b);
+      },
+      weights, bgra, yuy2, mask, width);
 }
 
 }  // namespace
 
 void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
                        int width) {
-  const ConversionVectors vectors(constants);
-  int x = 0;
-  for (; x + 16 <= width; x += 16) {
-    const auto* in = reinterpret_cast<const __m256i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-        ConvertSixteen(vectors, _mm256_loadu_si256(in), _mm256_loadu_si256(in + 1)));
-  }
+  const int x = ConvertSteps<false>(constants, bgra, yuy2, nullptr, width, 0);
   if (x < width) {
     BgraRowToYuy2Sse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                       yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
@@ -126,18 +267,7 @@ void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, 
 
 void BgraRowIntakeAvx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
                        std::uint8_t* mask, int width, int factor) {
-  const ConversionVectors vectors(constants);
-  const __m256i weight = _mm256_set1_epi16(static_cast<short>(factor));
-  int x = 0;
-  for (; x + 16 <= width; x += 16) {
-    const auto* in = reinterpret_cast<const __m256i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
-    const __m256i first = _mm256_loadu_si256(in);
-    const __m256i second = _mm256_loadu_si256(in + 1);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-                        ConvertSixteen(vectors, first, second));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + x),
-                     WeightedAlphaSixteen(first, second, weight));
-  }
+  const int x = ConvertSteps<true>(constants, bgra, yuy2, mask, width, factor);
   if (x < width) {
     BgraRowIntakeSse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                       yuy2 + static_cast<std::ptrdiff_t>(x) * 2, mask + x, width - x, factor);

@@ -7,85 +7,131 @@
 namespace kelvo::video {
 namespace {
 
-// One byte channel of eight BGRA pixels (two 16-byte loads) as eight 16-bit lanes.
-template <int kShift>
-__m128i Channel(__m128i first, __m128i second) {
-  const __m128i byte_mask = _mm_set1_epi32(0xFF);
-  return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(first, kShift), byte_mask),
-                         _mm_and_si128(_mm_srli_epi32(second, kShift), byte_mask));
+// Each 32-bit lane: first in its low 16 bits, second in its high 16 bits; even_* in the even
+// 32-bit lanes (the first pixel of a pair), odd_* in the odd ones.
+__m128i WordPairs(int even_first, int even_second, int odd_first, int odd_second) {
+  const auto a = static_cast<short>(even_first);
+  const auto b = static_cast<short>(even_second);
+  const auto c = static_cast<short>(odd_first);
+  const auto d = static_cast<short>(odd_second);
+  return _mm_setr_epi16(a, b, c, d, a, b, c, d);
 }
 
-// (red_weight * R + green_weight * G + blue_weight * B + bias) >> shift, clamped to a byte,
-// for eight pixels. rg holds R and G interleaved, b0 holds B and 0 interleaved.
-__m128i Weighted(__m128i rg_low, __m128i rg_high, __m128i b0_low, __m128i b0_high,
-                 __m128i rg_weights, __m128i b_weights, __m128i bias, __m128i shift) {
-  const __m128i low = _mm_sra_epi32(_mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(rg_low, rg_weights),
-                                                                _mm_madd_epi16(b0_low, b_weights)),
-                                                  bias),
-                                    shift);
-  const __m128i high = _mm_sra_epi32(
-      _mm_add_epi32(
-          _mm_add_epi32(_mm_madd_epi16(rg_high, rg_weights), _mm_madd_epi16(b0_high, b_weights)),
-          bias),
-      shift);
-  const __m128i value = _mm_packs_epi32(low, high);
-  return _mm_max_epi16(_mm_min_epi16(value, _mm_set1_epi16(255)), _mm_setzero_si128());
-}
+__m128i WordPairs(int first, int second) { return WordPairs(first, second, first, second); }
 
-__m128i Weights(int first, int second) {
-  const auto a = static_cast<short>(first);
-  const auto b = static_cast<short>(second);
-  return _mm_setr_epi16(a, b, a, b, a, b, a, b);
-}
-
-// (a + b + 1) / 2 of the two 16-bit lanes of every 32-bit lane.
-__m128i PairMean(__m128i lanes) {
-  const __m128i low = _mm_and_si128(lanes, _mm_set1_epi32(0xFFFF));
-  const __m128i high = _mm_srli_epi32(lanes, 16);
-  return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(low, high), _mm_set1_epi32(1)), 1);
-}
-
-// The constants of one conversion as vectors.
+// The constants of one conversion as vectors. A pixel's 32-bit lane is split into its B and R
+// bytes as 16-bit lanes (the "br" half) and its G and A bytes (the "ga" half); one multiply-add
+// of each half with its weights, A weighted 0, gives an output's sum for every pixel.
 struct ConversionVectors {
-  explicit ConversionVectors(const YuvConstants& constants)
-      : y_rg(Weights(constants.y[0], constants.y[1])),
-        y_b(Weights(constants.y[2], 0)),
-        u_rg(Weights(constants.u[0], constants.u[1])),
-        u_b(Weights(constants.u[2], 0)),
-        v_rg(Weights(constants.v[0], constants.v[1])),
-        v_b(Weights(constants.v[2], 0)),
-        y_bias(_mm_set1_epi32(constants.y_bias)),
-        chroma_bias(_mm_set1_epi32(constants.chroma_bias)),
-        shift(_mm_cvtsi32_si128(constants.shift)) {}
+  explicit ConversionVectors(const YuvConstants& c)
+      : y_br(WordPairs(c.y[2], c.y[0])),
+        y_ga(WordPairs(c.y[1], 0)),
+        uv_br(WordPairs(c.u[2], c.u[0], c.v[2], c.v[0])),
+        uv_ga(WordPairs(c.u[1], 0, c.v[1], 0)),
+        vu_br(WordPairs(c.v[2], c.v[0], c.u[2], c.u[0])),
+        vu_ga(WordPairs(c.v[1], 0, c.u[1], 0)),
+        y_bias(_mm_set1_epi32(c.y_bias)),
+        chroma_bias(_mm_set1_epi32(c.chroma_bias)),
+        shift(_mm_cvtsi32_si128(c.shift)) {}
 
-  __m128i y_rg, y_b, u_rg, u_b, v_rg, v_b, y_bias, chroma_bias, shift;
+  // Y weights for every pixel; U weights for the even pixel of a pair and V for the odd one
+  // (uv), and the other way round (vu).
+  __m128i y_br, y_ga, uv_br, uv_ga, vu_br, vu_ga, y_bias, chroma_bias, shift;
 };
 
-// The four YUY2 macro-pixels of eight BGRA pixels (two 16-byte loads).
-__m128i ConvertEight(const ConversionVectors& c, __m128i first, __m128i second) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i b = Channel<0>(first, second);
-  const __m128i g = Channel<8>(first, second);
-  const __m128i r = Channel<16>(first, second);
-  const __m128i rg_low = _mm_unpacklo_epi16(r, g);
-  const __m128i rg_high = _mm_unpackhi_epi16(r, g);
-  const __m128i b0_low = _mm_unpacklo_epi16(b, zero);
-  const __m128i b0_high = _mm_unpackhi_epi16(b, zero);
-  const __m128i luma = Weighted(rg_low, rg_high, b0_low, b0_high, c.y_rg, c.y_b, c.y_bias, c.shift);
-  const __m128i u =
-      Weighted(rg_low, rg_high, b0_low, b0_high, c.u_rg, c.u_b, c.chroma_bias, c.shift);
-  const __m128i v =
-      Weighted(rg_low, rg_high, b0_low, b0_high, c.v_rg, c.v_b, c.chroma_bias, c.shift);
-  // Lane 2k is the pair's U, lane 2k + 1 its V: the byte after each pixel's Y.
-  const __m128i chroma = _mm_or_si128(PairMean(u), _mm_slli_epi32(PairMean(v), 16));
-  return _mm_or_si128(luma, _mm_slli_epi16(chroma, 8));
+// The B R and G A halves of four pixels.
+struct Halves {
+  explicit Halves(__m128i pixels)
+      : br(_mm_and_si128(pixels, _mm_set1_epi32(0x00FF00FF))), ga(_mm_srli_epi16(pixels, 8)) {}
+  __m128i br;
+  __m128i ga;
+};
+
+// (sum of both halves weighted + bias) >> shift for four pixels, as 32-bit lanes.
+__m128i Weighted(const ConversionVectors& c, const Halves& pixels, __m128i br_weights,
+                 __m128i ga_weights, __m128i bias) {
+  const __m128i sum =
+      _mm_add_epi32(_mm_madd_epi16(pixels.br, br_weights), _mm_madd_epi16(pixels.ga, ga_weights));
+  return _mm_sra_epi32(_mm_add_epi32(sum, bias), c.shift);
+}
+
+// Two outputs of four pixels each as eight 16-bit lanes, clamped to 0 to 255 where the
+// constants can leave that range (saturation to 16 bits keeps the clamp exact).
+template <bool kClamp>
+__m128i PackWords(__m128i first, __m128i second) {
+  const __m128i words = _mm_packs_epi32(first, second);
+  if constexpr (kClamp) {
+    return _mm_max_epi16(_mm_min_epi16(words, _mm_set1_epi16(255)), _mm_setzero_si128());
+  } else {
+    return words;
+  }
+}
+
+// The four YUY2 macro-pixels of eight BGRA pixels. Per pair a, b the two chroma vectors hold
+// (U(a), V(b)) and (V(a), U(b)); with the second's lanes swapped, one rounding average gives
+// (U(a) + U(b) + 1) / 2 and (V(a) + V(b) + 1) / 2 side by side, the bytes after Y(a) and Y(b).
+template <bool kClamp>
+__m128i ConvertEight(const ConversionVectors& c, const Halves& first, const Halves& second) {
+  const __m128i luma = PackWords<kClamp>(Weighted(c, first, c.y_br, c.y_ga, c.y_bias),
+                                         Weighted(c, second, c.y_br, c.y_ga, c.y_bias));
+  const __m128i uv = PackWords<kClamp>(Weighted(c, first, c.uv_br, c.uv_ga, c.chroma_bias),
+                                       Weighted(c, second, c.uv_br, c.uv_ga, c.chroma_bias));
+  const __m128i vu = PackWords<kClamp>(
+      _mm_shuffle_epi32(Weighted(c, first, c.vu_br, c.vu_ga, c.chroma_bias), 0xB1),
+      _mm_shuffle_epi32(Weighted(c, second, c.vu_br, c.vu_ga, c.chroma_bias), 0xB1));
+  return _mm_or_si128(luma, _mm_slli_epi16(_mm_avg_epu16(uv, vu), 8));
+}
+
+// The eight weighted alpha bytes of the same pixels: A * factor, from the G A halves with G
+// weighted 0, has the mask byte as the high byte of each pixel's lane.
+__m128i WeightedAlphaEight(const Halves& first, const Halves& second, __m128i weights) {
+  const __m128i words = _mm_packs_epi32(_mm_srli_epi32(_mm_mullo_epi16(first.ga, weights), 24),
+                                        _mm_srli_epi32(_mm_mullo_epi16(second.ga, weights), 24));
+  return _mm_packus_epi16(words, _mm_setzero_si128());
 }
 
 // The alpha bytes of eight BGRA pixels (two 16-byte loads), times weight, >> 8, as eight
 // 16-bit lanes.
-__m128i WeightedAlphaEight(__m128i first, __m128i second, __m128i weight) {
+__m128i WeightedAlphaWords(__m128i first, __m128i second, __m128i weight) {
   const __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(first, 24), _mm_srli_epi32(second, 24));
   return _mm_srli_epi16(_mm_mullo_epi16(alpha, weight), 8);
+}
+
+const __m128i* At(const std::uint8_t* bgra, int x) {
+  return reinterpret_cast<const __m128i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
+}
+
+__m128i* YuyvAt(std::uint8_t* yuy2, int x) {
+  return reinterpret_cast<__m128i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2);
+}
+
+// The whole steps of eight pixels; the number of pixels done.
+template <bool kClamp>
+int ConvertSteps(const ConversionVectors& vectors, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                 int width) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m128i* in = At(bgra, x);
+    _mm_storeu_si128(YuyvAt(yuy2, x), ConvertEight<kClamp>(vectors, Halves(_mm_loadu_si128(in)),
+                                                           Halves(_mm_loadu_si128(in + 1))));
+  }
+  return x;
+}
+
+template <bool kClamp>
+int IntakeSteps(const ConversionVectors& vectors, const std::uint8_t* bgra, std::uint8_t* yuy2,
+                std::uint8_t* mask, int width, int factor) {
+  const __m128i weights = WordPairs(0, factor);
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m128i* in = At(bgra, x);
+    const Halves first(_mm_loadu_si128(in));
+    const Halves second(_mm_loadu_si128(in + 1));
+    _mm_storeu_si128(YuyvAt(yuy2, x), ConvertEight<kClamp>(vectors, first, second));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(mask + x),
+                     WeightedAlphaEight(first, second, weights));
+  }
+  return x;
 }
 
 }  // namespace
@@ -93,12 +139,8 @@ __m128i WeightedAlphaEight(__m128i first, __m128i second, __m128i weight) {
 void BgraRowToYuy2Sse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
                        int width) {
   const ConversionVectors vectors(constants);
-  int x = 0;
-  for (; x + 8 <= width; x += 8) {
-    const auto* in = reinterpret_cast<const __m128i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-                     ConvertEight(vectors, _mm_loadu_si128(in), _mm_loadu_si128(in + 1)));
-  }
+  const int x = OutputsStayInBytes(constants) ? ConvertSteps<false>(vectors, bgra, yuy2, width)
+                                              : ConvertSteps<true>(vectors, bgra, yuy2, width);
   if (x < width) {
     BgraRowToYuy2Scalar(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                         yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
@@ -108,18 +150,9 @@ void BgraRowToYuy2Sse2(const YuvConstants& constants, const std::uint8_t* bgra, 
 void BgraRowIntakeSse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
                        std::uint8_t* mask, int width, int factor) {
   const ConversionVectors vectors(constants);
-  const __m128i weight = _mm_set1_epi16(static_cast<short>(factor));
-  int x = 0;
-  for (; x + 8 <= width; x += 8) {
-    const auto* in = reinterpret_cast<const __m128i*>(bgra + static_cast<std::ptrdiff_t>(x) * 4);
-    const __m128i first = _mm_loadu_si128(in);
-    const __m128i second = _mm_loadu_si128(in + 1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-                     ConvertEight(vectors, first, second));
-    _mm_storel_epi64(
-        reinterpret_cast<__m128i*>(mask + x),
-        _mm_packus_epi16(WeightedAlphaEight(first, second, weight), _mm_setzero_si128()));
-  }
+  const int x = OutputsStayInBytes(constants)
+                    ? IntakeSteps<false>(vectors, bgra, yuy2, mask, width, factor)
+                    : IntakeSteps<true>(vectors, bgra, yuy2, mask, width, factor);
   if (x < width) {
     BgraRowIntakeScalar(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                         yuy2 + static_cast<std::ptrdiff_t>(x) * 2, mask + x, width - x, factor);
@@ -131,7 +164,7 @@ void ExtractAlphaRowSse2(const std::uint8_t* bgra, std::uint8_t* mask, int width
   // low byte of their 32-bit lanes, packed to 16 bits, weighted, packed to bytes.
   const __m128i weight = _mm_set1_epi16(static_cast<short>(factor));
   const auto eight = [weight](const __m128i* in) {
-    return WeightedAlphaEight(_mm_loadu_si128(in), _mm_loadu_si128(in + 1), weight);
+    return WeightedAlphaWords(_mm_loadu_si128(in), _mm_loadu_si128(in + 1), weight);
   };
   int x = 0;
   for (; x + 16 <= width; x += 16) {

@@ -189,21 +189,37 @@ void CheckAlphaRow(AlphaRowKernel kernel, AlphaRowKernel reference) {
 
 KELVO_CHECK_SIMD_KERNEL(AlphaRow, BestAlphaRowKernel, &ExtractAlphaRowScalar, CheckAlphaRow);
 
+// Constants for the intake checks: the default, every colour space (the kernels' fast form)
+// and constants whose outputs need the clamp (their general form).
+std::vector<YuvConstants> IntakeCheckConstants() {
+  std::vector<YuvConstants> list = {kStudioRangeBt601, kFullRangeBt601, kFullRangeBt601Rounded};
+  for (const auto& space : testing::kColorSpaces) {
+    list.push_back(MakeYuvConstants(space.record.matrix, space.record.range));
+  }
+  return list;
+}
+
 // The one-pass intake: image and mask of random images, odd widths and unaligned rows, the
 // same bytes as its scalar twin, and nothing written past either; the twin itself writes what
 // the converter and the alpha routine write.
 void CheckBgraIntakeRow(BgraRowIntakeKernel kernel, BgraRowIntakeKernel reference) {
   std::mt19937 random(11);
   constexpr std::size_t kGuard = 40;
+  const std::vector<YuvConstants> constants_list = IntakeCheckConstants();
   for (int iteration = 0; iteration < 3000; ++iteration) {
     const int width = RandomInt(random, 1, 70);
     const int height = RandomInt(random, 1, 4);
     const std::int32_t transparency = RandomInt(random, 0, 100);
-    const YuvConstants& constants = iteration % 2 == 0 ? kStudioRangeBt601 : kFullRangeBt601;
+    const YuvConstants& constants = constants_list[iteration % constants_list.size()];
     const std::ptrdiff_t pitch = 4 * width + 4 * RandomInt(random, 0, 3) + RandomInt(random, 0, 1);
     const std::size_t offset = RandomInt(random, 0, 15);
-    const std::vector<std::uint8_t> source =
+    std::vector<std::uint8_t> source =
         RandomBytes(random, offset + pitch * (height - 1) + 4 * width);
+    if (iteration % 7 == 0) {  // the corners of the RGB cube, where a missing clamp shows
+      for (std::uint8_t& byte : source) {
+        byte = (byte & 1) != 0 ? 255 : 0;
+      }
+    }
     const std::ptrdiff_t image_pitch = 2 * width + RandomInt(random, 0, 1) * 4;
     const std::ptrdiff_t mask_pitch = width + RandomInt(random, 0, 3);
     const std::size_t image_written = image_pitch * (height - 1) + 2 * ((width + 1) & ~1);

@@ -1,0 +1,35 @@
+// How the SIMD forms of the BGRA conversion work with one set of colour constants.
+#ifndef KELVO_VIDEO_BGRA_CONVERSION_PLAN_H_
+#define KELVO_VIDEO_BGRA_CONVERSION_PLAN_H_
+
+#include <cstdint>
+
+#include "core/yuv_constants.h"
+
+namespace kelvo::video {
+
+// The fast form, for constants whose chroma rows sum to 0 (greys have no chroma) and whose
+// outputs lie within 0 to 255 before the clamp. Each output is a sum of 16-bit products scaled
+// by 2^(16 - shift), so that the shifted result is the high 16 bits of the 32-bit sum: Y of
+// B, R and G (G twice, its weight split in two), U and V of G - B and G - R. Each bias splits
+// into a rounding below 1 << shift, added to the scaled sum, and an offset, a whole number of
+// 1 << shift added to the result's byte. The results equal the scalar conversion's for every
+// colour.
+struct BgraConversionPlan {
+  bool fast = false;          // the form above holds; otherwise the general form with the clamp
+  std::int16_t y_br[2] = {};  // weights of B and R for Y
+  std::int16_t y_gg[2] = {};  // the two halves of G's weight for Y
+  std::int16_t u_differences[2] = {};  // weights of G - B and G - R for U
+  std::int16_t v_differences[2] = {};  // the same for V
+  std::int32_t y_rounding = 0;         // scaled
+  std::int32_t chroma_rounding = 0;
+  std::uint16_t offsets = 0;  // the Y offset in the low byte, the chroma offset in the high
+
+  [[nodiscard]] bool rounded() const { return y_rounding != 0 || chroma_rounding != 0; }
+};
+
+BgraConversionPlan PlanBgraConversion(const YuvConstants& constants);
+
+}  // namespace kelvo::video
+
+#endif  // KELVO_VIDEO_BGRA_CONVERSION_PLAN_H_
