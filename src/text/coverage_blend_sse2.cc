@@ -62,7 +62,7 @@ void CoverageBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* coverage_
   const __m128i weight_scale = _mm_set1_epi16(static_cast<short>(32896));
   std::int32_t pixel = 0;
   for (; pixel + 8 <= width; pixel += 8) {
-    auto* frame = reinterpret_cast<__m128i*>(frame_row + 2 * pixel);
+    auto* frame = reinterpret_cast<__m128i*>(frame_row + std::ptrdiff_t{2} * pixel);
     const __m128i coverage_bytes =
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage_row + pixel));
     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(coverage_bytes, _mm_set1_epi8(-1))) & 0xFF) == 0xFF) {
@@ -89,7 +89,8 @@ void CoverageBlendRowSse2(std::uint8_t* frame_row, const std::uint8_t* coverage_
     const __m128i chroma = Over(chroma_box, lanes.chroma_color, chroma_weights);
     _mm_storeu_si128(frame, _mm_or_si128(luma, _mm_slli_epi16(chroma, 8)));
   }
-  CoverageBlendRowScalar(frame_row + 2 * pixel, coverage_row + pixel, width - pixel, colors);
+  CoverageBlendRowScalar(frame_row + std::ptrdiff_t{2} * pixel, coverage_row + pixel, width - pixel,
+                         colors);
 }
 
 }  // namespace kelvo::text

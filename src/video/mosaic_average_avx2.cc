@@ -109,10 +109,10 @@ int BlockRow(std::uint8_t* first_row, std::ptrdiff_t stride, int width) {
 template <int kBlock>
 int WideBlockRow(std::uint8_t* first_row, std::ptrdiff_t stride, int width) {
   static_assert(kBlock == 24 || kBlock == 32);
-  constexpr int kVectors = kBlock == 32 ? 2 : 3;  // 32-byte columns of a group
-  constexpr int kBlocks = kBlock == 32 ? 1 : 2;   // blocks of a group
-  constexpr int kHalves = kBlock / 8;             // 128-bit halves of a block
-  constexpr int kGroupPixels = 16 * kVectors;
+  constexpr std::ptrdiff_t kVectors = kBlock == 32 ? 2 : 3;  // 32-byte columns of a group
+  constexpr int kBlocks = kBlock == 32 ? 1 : 2;              // blocks of a group
+  constexpr int kHalves = kBlock / 8;                        // 128-bit halves of a block
+  constexpr int kGroupPixels = 16 * static_cast<int>(kVectors);
   const __m256i low_bytes = _mm256_set1_epi16(0x00FF);
   const __m128i ones = _mm_set1_epi16(1);
   const __m128i even_lanes = _mm_set1_epi32(0x00000001);
@@ -125,7 +125,7 @@ int WideBlockRow(std::uint8_t* first_row, std::ptrdiff_t stride, int width) {
     __m256i chroma[kVectors] = {};
     std::uint8_t* p = first_row + i;
     for (int r = 0; r < kBlock; ++r, p += stride) {
-      for (int v = 0; v < kVectors; ++v) {
+      for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * v));
         luma[v] = _mm256_add_epi16(luma[v], _mm256_and_si256(pixels, low_bytes));
         chroma[v] = _mm256_add_epi16(chroma[v], _mm256_srli_epi16(pixels, 8));
@@ -133,7 +133,7 @@ int WideBlockRow(std::uint8_t* first_row, std::ptrdiff_t stride, int width) {
     }
     __m128i luma_halves[2 * kVectors];
     __m128i chroma_halves[2 * kVectors];
-    for (int v = 0; v < kVectors; ++v) {
+    for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
       luma_halves[2 * v] = _mm256_castsi256_si128(luma[v]);
       luma_halves[2 * v + 1] = _mm256_extracti128_si256(luma[v], 1);
       chroma_halves[2 * v] = _mm256_castsi256_si128(chroma[v]);
@@ -172,7 +172,7 @@ int WideBlockRow(std::uint8_t* first_row, std::ptrdiff_t stride, int width) {
     }
     p = first_row + i;
     for (int r = 0; r < kBlock; ++r, p += stride) {
-      for (int v = 0; v < kVectors; ++v) {
+      for (std::ptrdiff_t v = 0; v < kVectors; ++v) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32 * v), fill[v]);
       }
     }
