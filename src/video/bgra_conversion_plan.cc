@@ -43,9 +43,15 @@ BgraConversionPlan PlanBgraConversion(const YuvConstants& constants) {
   const std::int32_t below = (std::int32_t{1} << shift) - 1;
   const std::int64_t y_rounding = (constants.y_bias & below) * scale;
   const std::int64_t chroma_rounding = (constants.chroma_bias & below) * scale;
-  if (!ScaledSumFits(constants.y, scale, y_rounding) ||
-      !ScaledSumFits(constants.u, scale, chroma_rounding) ||
-      !ScaledSumFits(constants.v, scale, chroma_rounding)) {
+  const std::int32_t y_offset = constants.y_bias >> shift;
+  const std::int32_t chroma_offset = constants.chroma_bias >> shift;
+  // With a rounding the offset is added to the sum too, in its high 16 bits.
+  const auto with_offset = [](std::int64_t rounding, std::int32_t offset) {
+    return rounding + std::abs(std::int64_t{offset}) * 65536;
+  };
+  if (!ScaledSumFits(constants.y, scale, with_offset(y_rounding, y_offset)) ||
+      !ScaledSumFits(constants.u, scale, with_offset(chroma_rounding, chroma_offset)) ||
+      !ScaledSumFits(constants.v, scale, with_offset(chroma_rounding, chroma_offset))) {
     return plan;
   }
   // U = u_r R + u_g G + u_b B = -u_b (G - B) - u_r (G - R) when u_g = -u_r - u_b.
@@ -70,9 +76,11 @@ BgraConversionPlan PlanBgraConversion(const YuvConstants& constants) {
   plan.v_differences[1] = *weights[7];
   plan.y_rounding = static_cast<std::int32_t>(y_rounding);
   plan.chroma_rounding = static_cast<std::int32_t>(chroma_rounding);
-  const auto y_offset = static_cast<std::uint32_t>(constants.y_bias >> shift);
-  const auto chroma_offset = static_cast<std::uint32_t>(constants.chroma_bias >> shift);
-  plan.offsets = static_cast<std::uint16_t>((y_offset + (chroma_offset << 8)) & 0xFFFFu);
+  plan.y_offset = y_offset;
+  plan.chroma_offset = chroma_offset;
+  plan.offsets = static_cast<std::uint16_t>(
+      (static_cast<std::uint32_t>(y_offset) + (static_cast<std::uint32_t>(chroma_offset) << 8)) &
+      0xFFFFu);
   plan.fast = true;
   return plan;
 }

@@ -13,8 +13,8 @@ namespace kelvo::video {
 // by 2^(16 - shift), so that the shifted result is the high 16 bits of the 32-bit sum: Y of
 // B, R and G (G twice, its weight split in two), U and V of G - B and G - R. Each bias splits
 // into a rounding below 1 << shift, added to the scaled sum, and an offset, a whole number of
-// 1 << shift added to the result's byte. The results equal the scalar conversion's for every
-// colour.
+// 1 << shift added to the result's byte (or, with a rounding to add anyway, to the sum's high
+// 16 bits). The results equal the scalar conversion's for every colour.
 struct BgraConversionPlan {
   bool fast = false;          // the form above holds; otherwise the general form with the clamp
   std::int16_t y_br[2] = {};  // weights of B and R for Y
@@ -23,7 +23,11 @@ struct BgraConversionPlan {
   std::int16_t v_differences[2] = {};  // the same for V
   std::int32_t y_rounding = 0;         // scaled
   std::int32_t chroma_rounding = 0;
-  std::uint16_t offsets = 0;  // the Y offset in the low byte, the chroma offset in the high
+  std::int32_t y_offset = 0;
+  std::int32_t chroma_offset = 0;
+  // Both offsets in one 16-bit lane, Y's in the low byte and the chroma's in the high one, as
+  // added to the results.
+  std::uint16_t offsets = 0;
 
   [[nodiscard]] bool rounded() const { return y_rounding != 0 || chroma_rounding != 0; }
 };

@@ -38,17 +38,55 @@ __m256i SwapWords(__m256i words) {
                               7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
 }
 
+// The weighted alpha bytes of sixteen pixels held in first and second, in the low eight
+// bytes of each 128-bit half: the top 16 bits of both vectors' 32-bit lanes side by side,
+// A << 8 kept of each, times factor >> 16, and the low bytes of the results gathered in the
+// order order gives.
+__m256i WeightedAlpha(__m256i first, __m256i second, __m256i weights, __m256i order);
+
 // Sixteen pixels as two vectors of eight, each 128-bit half holding four neighbours: pixels
 // 0-3 and 8-11 in the first, 4-7 and 12-15 in the second. Results packed from the two then
 // come in order.
-struct SixteenPixels {
-  explicit SixteenPixels(const std::uint8_t* bgra) {
-    const auto quarter = [bgra](int index) {
-      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgra + std::ptrdiff_t{16} * index));
-    };
-    first = _mm256_inserti128_si256(_mm256_castsi128_si256(quarter(0)), quarter(2), 1);
-    second = _mm256_inserti128_si256(_mm256_castsi128_si256(quarter(1)), quarter(3), 1);
+struct NeighbourPixels {
+  explicit NeighbourPixels(const std::uint8_t* bgra)
+      : first(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(Quarter(bgra, 0)), Quarter(bgra, 2), 1)),
+        second(_mm256_inserti128_si256(_mm256_castsi128_si256(Quarter(bgra, 1)), Quarter(bgra, 3),
+                                       1)) {}
+
+  static __m128i Quarter(const std::uint8_t* bgra, int index) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgra + std::ptrdiff_t{16} * index));
   }
+
+  [[nodiscard]] __m256i MaskBytes(__m256i weights) const {
+    return WeightedAlpha(
+        first, second, weights,
+        _mm256_setr_epi8(0, 4, 8, 12, 2, 6, 10, 14, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, 2,
+                         6, 10, 14, -1, -1, -1, -1, -1, -1, -1, -1));
+  }
+
+  __m256i first;
+  __m256i second;
+};
+
+// The same sixteen pixels as the first and the second of each pair: pixels 0 2 4 6 | 8 10 12
+// 14 and 1 3 5 7 | 9 11 13 15. A pair's two pixels then share their lane.
+struct PairedPixels {
+  explicit PairedPixels(const std::uint8_t* bgra) {
+    const NeighbourPixels neighbours(bgra);
+    const __m256 low = _mm256_castsi256_ps(neighbours.first);
+    const __m256 high = _mm256_castsi256_ps(neighbours.second);
+    first = _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0x88));
+    second = _mm256_castps_si256(_mm256_shuffle_ps(low, high, 0xDD));
+  }
+
+  [[nodiscard]] __m256i MaskBytes(__m256i weights) const {
+    return WeightedAlpha(
+        first, second, weights,
+        _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1, 0, 2, 4, 6, 8,
+                         10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1));
+  }
+
   __m256i first;
   __m256i second;
 };
@@ -71,34 +109,37 @@ struct FastVectors {
   explicit FastVectors(const BgraConversionPlan& plan)
       : y_br(WordPairs(plan.y_br[0], plan.y_br[1])),
         y_gg(WordPairs(plan.y_gg[0], plan.y_gg[1])),
-        uv(WordPairs(plan.u_differences[0], plan.u_differences[1], plan.v_differences[0],
-                     plan.v_differences[1])),
-        vu(WordPairs(plan.v_differences[0], plan.v_differences[1], plan.u_differences[0],
-                     plan.u_differences[1])),
-        y_rounding(_mm256_set1_epi32(plan.y_rounding)),
-        chroma_rounding(_mm256_set1_epi32(plan.chroma_rounding)),
+        u(WordPairs(plan.u_differences[0], plan.u_differences[1])),
+        v(WordPairs(plan.v_differences[0], plan.v_differences[1])),
+        y_rounding(_mm256_set1_epi32(Rounding(plan.y_rounding, plan.y_offset))),
+        chroma_rounding(_mm256_set1_epi32(Rounding(plan.chroma_rounding, plan.chroma_offset))),
         offsets(_mm256_set1_epi16(static_cast<short>(plan.offsets))) {}
 
-  // Y weights for every pixel; U weights for the even pixel of a pair and V for the odd one
-  // (uv), and the other way round (vu).
-  __m256i y_br, y_gg, uv, vu, y_rounding, chroma_rounding, offsets;
+  // The rounding with the offset in its high 16 bits: where a rounding is added, the offset
+  // comes with it.
+  static int Rounding(std::int32_t rounding, std::int32_t offset) {
+    return static_cast<int>(static_cast<std::uint32_t>(rounding) +
+                            (static_cast<std::uint32_t>(offset) << 16));
+  }
+
+  __m256i y_br, y_gg, u, v, y_rounding, chroma_rounding, offsets;
 };
 
-// The three scaled sums of eight pixels: Y, (U(a), V(b)) and (V(a), U(b)) per pair a, b.
+// The three scaled sums of eight pixels.
 template <bool kRounded>
 struct ScaledSums {
   ScaledSums(const FastVectors& c, const FastPixels& pixels)
       : luma(_mm256_add_epi32(_mm256_madd_epi16(pixels.br, c.y_br),
                               _mm256_madd_epi16(pixels.gg, c.y_gg))),
-        uv(_mm256_madd_epi16(pixels.differences, c.uv)),
-        vu(_mm256_madd_epi16(pixels.differences, c.vu)) {
+        u(_mm256_madd_epi16(pixels.differences, c.u)),
+        v(_mm256_madd_epi16(pixels.differences, c.v)) {
     if constexpr (kRounded) {
       luma = _mm256_add_epi32(luma, c.y_rounding);
-      uv = _mm256_add_epi32(uv, c.chroma_rounding);
-      vu = _mm256_add_epi32(vu, c.chroma_rounding);
+      u = _mm256_add_epi32(u, c.chroma_rounding);
+      v = _mm256_add_epi32(v, c.chroma_rounding);
     }
   }
-  __m256i luma, uv, vu;
+  __m256i luma, u, v;
 };
 
 // The high 16 bits of each 32-bit lane of first and second, interleaved: first's in the low
@@ -107,35 +148,29 @@ __m256i HighWords(__m256i first, __m256i second) {
   return _mm256_blend_epi16(_mm256_srli_epi32(first, 16), second, 0xAA);
 }
 
-// The YUY2 macro-pixels of sixteen pixels. Each 16-bit lane holds a result less its offset,
-// pixel k of the first vector beside pixel k of the second. The rounding average of
-// (U(a), V(b)) and the swapped (V(a), U(b)) is (U(a) + U(b) + 1) / 2 beside
-// (V(a) + V(b) + 1) / 2 in the low byte of each lane, exact for lanes below 0 too; the
-// offsets, added last, bring each byte into 0 to 255, and a shuffle puts the pairs in order.
+// The YUY2 macro-pixels of sixteen pixels, the first and the second of each pair apart
+// (PairedPixels). The rounding average of two sums' high 16 bits is that of the sums
+// themselves, so U and V are averaged before they are taken out. Without a rounding each
+// 16-bit lane then holds a result less its offset, exact in its low byte for lanes below 0
+// too: the offsets, added last, bring each byte into 0 to 255.
 template <bool kRounded>
 __m256i ConvertSixteen(const FastVectors& c, const FastPixels& first, const FastPixels& second) {
   const ScaledSums<kRounded> a(c, first);
   const ScaledSums<kRounded> b(c, second);
   const __m256i luma = HighWords(a.luma, b.luma);
-  const __m256i swapped = _mm256_shuffle_epi32(HighWords(a.vu, b.vu), 0xB1);
-  const __m256i chroma = _mm256_avg_epu16(HighWords(a.uv, b.uv), swapped);
-  const __m256i words =
-      _mm256_add_epi16(_mm256_add_epi16(luma, _mm256_slli_epi16(chroma, 8)), c.offsets);
-  return _mm256_shuffle_epi8(
-      words, _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8,
-                              9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15));
+  const __m256i chroma = HighWords(_mm256_avg_epu16(a.u, b.u), _mm256_avg_epu16(a.v, b.v));
+  const __m256i words = _mm256_add_epi16(luma, _mm256_slli_epi16(chroma, 8));
+  if constexpr (kRounded) {
+    return words;  // the offsets came with the roundings
+  } else {
+    return _mm256_add_epi16(words, c.offsets);
+  }
 }
 
-// The weighted alpha bytes of sixteen pixels, gathered into the low eight bytes of each
-// 128-bit half: the top 16 bits of both vectors' lanes side by side, A << 8 kept of each,
-// times factor >> 16.
-__m256i WeightedAlpha(__m256i first, __m256i second, __m256i weights) {
+__m256i WeightedAlpha(__m256i first, __m256i second, __m256i weights, __m256i order) {
   const __m256i alpha =
       _mm256_and_si256(HighWords(first, second), _mm256_set1_epi16(static_cast<short>(0xFF00)));
-  return _mm256_shuffle_epi8(
-      _mm256_mulhi_epu16(alpha, weights),
-      _mm256_setr_epi8(0, 4, 8, 12, 2, 6, 10, 14, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, 2, 6,
-                       10, 14, -1, -1, -1, -1, -1, -1, -1, -1));
+  return _mm256_shuffle_epi8(_mm256_mulhi_epu16(alpha, weights), order);
 }
 
 // Any other constants: the B R and G A halves of eight pixels, each output from both with the
@@ -193,10 +228,10 @@ void StoreMask(std::uint8_t* mask, __m256i bytes) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(mask + 8), _mm256_extracti128_si256(bytes, 1));
 }
 
-// The whole steps of sixteen pixels in the form of Pixels, with the weighted alpha when kMask
-// holds; the number of pixels done. Everything it calls is inlined: a call within the loop
-// would cost more than the step.
-template <typename Pixels, bool kMask, typename Convert>
+// The whole steps of sixteen pixels loaded as Sixteen and converted as Pixels, with the
+// weighted alpha when kMask holds; the number of pixels done. Everything it calls is inlined:
+// a call within the loop would cost more than the step.
+template <typename Sixteen, typename Pixels, bool kMask, typename Convert>
 [[gnu::flatten]] int Steps(Convert convert, __m256i alpha_weights, const std::uint8_t* bgra,
                            std::uint8_t* yuy2, std::uint8_t* mask, int width) {
   if (width < 16) {
@@ -204,20 +239,18 @@ template <typename Pixels, bool kMask, typename Convert>
   }
   // The pixels of the next step are loaded a step ahead, so that the work of one step does not
   // wait for its loads.
-  SixteenPixels next(bgra);
+  Sixteen next(bgra);
   int x = 0;
   for (;; x += 16) {
-    const SixteenPixels sixteen = next;
+    const Sixteen sixteen = next;
     const bool more = x + 32 <= width;
     if (more) {
-      next = SixteenPixels(bgra + static_cast<std::ptrdiff_t>(x + 16) * 4);
+      next = Sixteen(bgra + static_cast<std::ptrdiff_t>(x + 16) * 4);
     }
-    const Pixels first(sixteen.first);
-    const Pixels second(sixteen.second);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-                        convert(first, second));
+                        convert(Pixels(sixteen.first), Pixels(sixteen.second)));
     if constexpr (kMask) {
-      StoreMask(mask + x, WeightedAlpha(sixteen.first, sixteen.second, alpha_weights));
+      StoreMask(mask + x, sixteen.MaskBytes(alpha_weights));
     }
     if (!more) {
       return x + 16;
@@ -233,7 +266,7 @@ int ConvertSteps(const YuvConstants& constants, const std::uint8_t* bgra, std::u
   const __m256i weights = _mm256_set1_epi16(static_cast<short>(factor));
   if (!plan.fast) {
     const GeneralVectors vectors(constants);
-    return Steps<GeneralPixels, kMask>(
+    return Steps<NeighbourPixels, GeneralPixels, kMask>(
         [&](const GeneralPixels& a, const GeneralPixels& b) {
           return ConvertSixteen(vectors, a, b);
         },
@@ -241,13 +274,13 @@ int ConvertSteps(const YuvConstants& constants, const std::uint8_t* bgra, std::u
   }
   const FastVectors vectors(plan);
   if (plan.rounded()) {
-    return Steps<FastPixels, kMask>(
+    return Steps<PairedPixels, FastPixels, kMask>(
         [&](const FastPixels& a, const FastPixels& b) {
           return ConvertSixteen<true>(vectors, a, b);
         },
         weights, bgra, yuy2, mask, width);
   }
-  return Steps<FastPixels, kMask>(
+  return Steps<PairedPixels, FastPixels, kMask>(
       [&](const FastPixels& a, const FastPixels& b) {
         return ConvertSixteen<false>(vectors, a, b);
       },
