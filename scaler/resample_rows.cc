@@ -175,8 +175,9 @@ WordDivisor WordDivisorOf(std::uint32_t total, const Divisor& exact) {
   return WordDivisor{};
 }
 
-bool ReducesInVectors(int span, int rows, const BoxDivisor& divisor) {
-  return span >= 2 && span <= 4 && rows >= 1 && divisor.word.multiplier != 0;
+bool ReducesInVectors(bool plane, int span, int rows, const BoxDivisor& divisor) {
+  const bool taken = (span >= 2 && span <= 4) || (!plane && span == 6);
+  return taken && rows >= 1 && divisor.word.multiplier != 0;
 }
 
 RowKernels ScalarRowKernels() {

@@ -1,8 +1,9 @@
 // AVX2 forms of the whole-number reductions of YUY2 and planes: each source row's bytes are
-// shuffled within 128-bit lanes so that the samples of one output byte sit side by side, summed in
-// pairs into 16-bit lanes (multiply-add by ones) and added down the rows; a last in-lane add
-// completes spans 3 and 4. A lane holds the source bytes of four output bytes (spans 3 and 4: 12 or
-// 16 bytes) or of eight (span 2). Built with -mavx2; called only where HasAvx2() holds.
+// shuffled within 128-bit lanes so that the samples of one output byte sit side by side, summed
+// in pairs into 16-bit lanes (multiply-add by ones) and added down the rows; a last in-lane add
+// completes spans 3 and 4. A lane holds the source bytes of four output bytes (spans 3 and 4:
+// 12 or 16 bytes) or of eight (span 2); a YUY2 box of span 6 (24 bytes) takes a vector. Built
+// with -mavx2; called only where HasAvx2() holds.
 #include <immintrin.h>
 
 #include <cstddef>
@@ -155,20 +156,75 @@ void Reduce(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uin
   }
 }
 
+// YUY2 boxes of six macro-pixels (24 bytes), one a vector: its low lane loaded from the box's
+// byte 0, its high lane from byte 8. The low lane pairs (b0 b2) (b1 b5) (b12 b14) (b3 b7)
+// (b4 b6) (b9 b13) - (b11 b15), the high lane (b8 b10) (b17 b21) (b16 b18) (b19 b23) - -
+// (b20 b22) -: words k and k + 4 of both lanes add up to output byte k (Y0 from b0 to b10,
+// U from b1 b5 ... b21, Y1 from b12 to b22, V from b3 b7 ... b23).
+void ReduceSpanSix(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                   std::uint8_t* destination, int pairs, const BoxDivisor& divisor) {
+  const __m128i low_order =
+      _mm_setr_epi8(0, 2, 1, 5, 12, 14, 3, 7, 4, 6, 9, 13, kZero, kZero, 11, 15);
+  const __m128i high_order =
+      _mm_setr_epi8(0, 2, 9, 13, 8, 10, 11, 15, kZero, kZero, kZero, kZero, 12, 14, kZero, kZero);
+  const __m256i order = Lanes(low_order, high_order);
+  const __m256i ones = _mm256_set1_epi8(1);
+  constexpr int kStep = 8;  // output macro-pixels a step
+  constexpr int kBoxBytes = 24;
+  int p = 0;
+  for (; p + kStep <= pairs; p += kStep) {
+    const std::uint8_t* box = first + std::ptrdiff_t{kBoxBytes} * p;
+    __m256i sums[kStep];
+    for (auto& sum : sums) {
+      sum = _mm256_setzero_si256();
+    }
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* row = box + r * stride;
+      for (int g = 0; g < kStep; ++g) {
+        const std::uint8_t* at = row + std::ptrdiff_t{kBoxBytes} * g;
+        const __m256i bytes = LoadLanes(at, at + 8);
+        sums[g] = _mm256_add_epi16(sums[g],
+                                   _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, order), ones));
+      }
+    }
+    // Each box's four sums in words 0 to 3 of a half vector.
+    __m128i boxes[kStep];
+    for (int g = 0; g < kStep; ++g) {
+      const __m256i folded = _mm256_add_epi16(sums[g], _mm256_srli_si256(sums[g], 8));
+      boxes[g] = _mm_add_epi16(_mm256_castsi256_si128(folded), _mm256_extracti128_si256(folded, 1));
+    }
+    // Boxes (0 1 | 2 3) and (4 5 | 6 7); packed: (0 1 4 5 | 2 3 6 7).
+    const __m256i low =
+        Lanes(_mm_unpacklo_epi64(boxes[0], boxes[1]), _mm_unpacklo_epi64(boxes[2], boxes[3]));
+    const __m256i high =
+        Lanes(_mm_unpacklo_epi64(boxes[4], boxes[5]), _mm_unpacklo_epi64(boxes[6], boxes[7]));
+    const __m256i bytes = _mm256_permute4x64_epi64(
+        _mm256_packus_epi16(DivideWords(low, divisor.word), DivideWords(high, divisor.word)), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + std::ptrdiff_t{4} * p), bytes);
+  }
+  if (p < pairs) {
+    ReduceMacroPixelRowsScalar(first + std::ptrdiff_t{kBoxBytes} * p, stride, rows,
+                               destination + std::ptrdiff_t{4} * p, pairs - p, 6, divisor);
+  }
+}
+
 }  // namespace
 
 void ReduceMacroPixelRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                               std::uint8_t* destination, int pairs, int span,
                               const BoxDivisor& divisor) {
-  if (!ReducesInVectors(span, rows, divisor)) {
+  if (!ReducesInVectors(false, span, rows, divisor)) {
     return ReduceMacroPixelRowsScalar(first, stride, rows, destination, pairs, span, divisor);
+  }
+  if (span == 6) {
+    return ReduceSpanSix(first, stride, rows, destination, pairs, divisor);
   }
   Reduce<false>(first, stride, rows, destination, 4 * pairs, span, divisor);
 }
 
 void ReduceBoxRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                        std::uint8_t* destination, int count, int span, const BoxDivisor& divisor) {
-  if (!ReducesInVectors(span, rows, divisor)) {
+  if (!ReducesInVectors(true, span, rows, divisor)) {
     return ReduceBoxRowsScalar(first, stride, rows, destination, count, span, divisor);
   }
   Reduce<true>(first, stride, rows, destination, count, span, divisor);

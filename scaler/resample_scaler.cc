@@ -310,7 +310,8 @@ void ResampleScaler::Scale(const std::uint8_t* source, std::ptrdiff_t source_str
       const BoxDivisor& box = box_divisors_[row_table_[static_cast<std::size_t>(y)]];
       std::uint8_t* const output = destination + y * destination_stride;
       // One pass over the rows: no row of sums.
-      if (whole_span_ > 0 && ReducesInVectors(whole_span_, tap.count, box)) {
+      if (whole_span_ > 0 &&
+          ReducesInVectors(layout_ == PixelLayout::kPlane, whole_span_, tap.count, box)) {
         if (layout_ == PixelLayout::kYuy2 && kernels.reduce_macro_pixel_rows != nullptr) {
           kernels.reduce_macro_pixel_rows(first, source_stride, tap.count, output,
                                           output_row_bytes_ / 4, whole_span_, box);
