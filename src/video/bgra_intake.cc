@@ -11,10 +11,21 @@ Yuv PixelToYuv(const YuvConstants& constants, const std::uint8_t* p) {
   return RgbToYuv(constants, p[2], p[1], p[0]);
 }
 
+const BgraConversion& StudioRangeConversion() {
+  static const BgraConversion conversion(kStudioRangeBt601);
+  return conversion;
+}
+
 }  // namespace
 
-void BgraRowToYuy2Scalar(const YuvConstants& constants, const std::uint8_t* bgra,
+BgraConversion::BgraConversion(const YuvConstants& colour_constants)
+    : constants(colour_constants),
+      plan(PlanBgraConversion(colour_constants)),
+      clamped(!OutputsStayInBytes(colour_constants)) {}
+
+void BgraRowToYuy2Scalar(const BgraConversion& conversion, const std::uint8_t* bgra,
                          std::uint8_t* yuy2, int width) {
+  const YuvConstants& constants = conversion.constants;
   for (int x = 0; x < width; x += 2) {
     const Yuv a = PixelToYuv(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4);
     const Yuv b =
@@ -28,16 +39,16 @@ void BgraRowToYuy2Scalar(const YuvConstants& constants, const std::uint8_t* bgra
 }
 
 void BgraToYuy2RowScalar(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
-  BgraRowToYuy2Scalar(kStudioRangeBt601, bgra, yuy2, width);
+  BgraRowToYuy2Scalar(StudioRangeConversion(), bgra, yuy2, width);
 }
 
 #if defined(__SSE2__)
 void BgraToYuy2RowSse2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
-  BgraRowToYuy2Sse2(kStudioRangeBt601, bgra, yuy2, width);
+  BgraRowToYuy2Sse2(StudioRangeConversion(), bgra, yuy2, width);
 }
 
 void BgraToYuy2RowAvx2(const std::uint8_t* bgra, std::uint8_t* yuy2, int width) {
-  BgraRowToYuy2Avx2(kStudioRangeBt601, bgra, yuy2, width);
+  BgraRowToYuy2Avx2(StudioRangeConversion(), bgra, yuy2, width);
 }
 #endif
 
@@ -48,9 +59,9 @@ void ExtractAlphaRowScalar(const std::uint8_t* bgra, std::uint8_t* mask, int wid
   }
 }
 
-void BgraRowIntakeScalar(const YuvConstants& constants, const std::uint8_t* bgra,
+void BgraRowIntakeScalar(const BgraConversion& conversion, const std::uint8_t* bgra,
                          std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor) {
-  BgraRowToYuy2Scalar(constants, bgra, yuy2, width);
+  BgraRowToYuy2Scalar(conversion, bgra, yuy2, width);
   ExtractAlphaRowScalar(bgra, mask, width, factor);
 }
 
@@ -71,8 +82,9 @@ void TakeBgraImage(const YuvConstants& constants, const std::uint8_t* bgra, std:
                    std::ptrdiff_t destination_pitch, std::uint8_t* mask, std::ptrdiff_t mask_pitch,
                    BgraRowIntakeKernel kernel) {
   const int factor = AlphaFactor(transparency);
+  const BgraConversion conversion(constants);
   for (int y = 0; y < height; ++y) {
-    kernel(constants, bgra + y * pitch, yuy2 + y * destination_pitch, mask + y * mask_pitch, width,
+    kernel(conversion, bgra + y * pitch, yuy2 + y * destination_pitch, mask + y * mask_pitch, width,
            factor);
   }
 }
@@ -128,8 +140,9 @@ void ConvertBgraToYuy2(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width
 void ConvertBgraToYuy2(const YuvConstants& constants, const std::uint8_t* bgra,
                        std::ptrdiff_t pitch, int width, int height, std::uint8_t* yuy2,
                        std::ptrdiff_t destination_pitch, BgraToYuy2RowConverter converter) {
+  const BgraConversion conversion(constants);
   for (int y = 0; y < height; ++y) {
-    converter(constants, bgra + y * pitch, yuy2 + y * destination_pitch, width);
+    converter(conversion, bgra + y * pitch, yuy2 + y * destination_pitch, width);
   }
 }
 

@@ -8,38 +8,48 @@
 #include <cstdint>
 
 #include "core/yuv_constants.h"
+#include "video/bgra_conversion_plan.h"
 
 namespace kelvo::video {
+
+// Colour constants with what the SIMD forms make of them, made once for a whole image.
+struct BgraConversion {
+  explicit BgraConversion(const YuvConstants& colour_constants);
+
+  YuvConstants constants;
+  BgraConversionPlan plan;
+  bool clamped;  // some output can leave 0 to 255 before the clamp
+};
 
 // Converts width BGRA pixels to YUY2. Each pair of pixels becomes Y(a), the rounded mean of
 // their U, Y(b), the rounded mean of their V. An odd last pixel is paired with itself, so
 // 2 * width rounded up to whole macro-pixels bytes are written; exactly 4 * width are read.
-using BgraToYuy2RowConverter = void (*)(const YuvConstants& constants, const std::uint8_t* bgra,
+using BgraToYuy2RowConverter = void (*)(const BgraConversion& conversion, const std::uint8_t* bgra,
                                         std::uint8_t* yuy2, int width);
-void BgraRowToYuy2Scalar(const YuvConstants& constants, const std::uint8_t* bgra,
+void BgraRowToYuy2Scalar(const BgraConversion& conversion, const std::uint8_t* bgra,
                          std::uint8_t* yuy2, int width);
 #if defined(__SSE2__)
-void BgraRowToYuy2Sse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       int width);
+void BgraRowToYuy2Sse2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, int width);
 // Sixteen pixels a step; only where HasAvx2() holds.
-void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       int width);
+void BgraRowToYuy2Avx2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, int width);
 #endif
 BgraToYuy2RowConverter BestBgraToYuy2RowConverter();
 
 // Converts width BGRA pixels to YUY2 as the converters above do and, in the same pass, writes
 // their width mask bytes as the alpha routines below do with factor: one read of each pixel.
-using BgraRowIntakeKernel = void (*)(const YuvConstants& constants, const std::uint8_t* bgra,
+using BgraRowIntakeKernel = void (*)(const BgraConversion& conversion, const std::uint8_t* bgra,
                                      std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor);
 // The reference: the scalar converter, then the scalar alpha routine, over the same row.
-void BgraRowIntakeScalar(const YuvConstants& constants, const std::uint8_t* bgra,
+void BgraRowIntakeScalar(const BgraConversion& conversion, const std::uint8_t* bgra,
                          std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor);
 #if defined(__SSE2__)
-void BgraRowIntakeSse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       std::uint8_t* mask, int width, int factor);
+void BgraRowIntakeSse2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor);
 // Sixteen pixels a step; only where HasAvx2() holds.
-void BgraRowIntakeAvx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       std::uint8_t* mask, int width, int factor);
+void BgraRowIntakeAvx2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor);
 #endif
 BgraRowIntakeKernel BestBgraRowIntakeKernel();
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 
-#include "video/bgra_conversion_plan.h"
 #include "video/bgra_intake.h"
 
 namespace kelvo::video {
@@ -260,12 +259,12 @@ template <typename Sixteen, typename Pixels, bool kMask, typename Convert>
 
 // The steps in the form the constants allow.
 template <bool kMask>
-int ConvertSteps(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
+int ConvertSteps(const BgraConversion& conversion, const std::uint8_t* bgra, std::uint8_t* yuy2,
                  std::uint8_t* mask, int width, int factor) {
-  const BgraConversionPlan plan = PlanBgraConversion(constants);
+  const BgraConversionPlan& plan = conversion.plan;
   const __m256i weights = _mm256_set1_epi16(static_cast<short>(factor));
   if (!plan.fast) {
-    const GeneralVectors vectors(constants);
+    const GeneralVectors vectors(conversion.constants);
     return Steps<NeighbourPixels, GeneralPixels, kMask>(
         [&](const GeneralPixels& a, const GeneralPixels& b) {
           return ConvertSixteen(vectors, a, b);
@@ -289,20 +288,20 @@ int ConvertSteps(const YuvConstants& constants, const std::uint8_t* bgra, std::u
 
 }  // namespace
 
-void BgraRowToYuy2Avx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       int width) {
-  const int x = ConvertSteps<false>(constants, bgra, yuy2, nullptr, width, 0);
+void BgraRowToYuy2Avx2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, int width) {
+  const int x = ConvertSteps<false>(conversion, bgra, yuy2, nullptr, width, 0);
   if (x < width) {
-    BgraRowToYuy2Sse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
+    BgraRowToYuy2Sse2(conversion, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                       yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
   }
 }
 
-void BgraRowIntakeAvx2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       std::uint8_t* mask, int width, int factor) {
-  const int x = ConvertSteps<true>(constants, bgra, yuy2, mask, width, factor);
+void BgraRowIntakeAvx2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor) {
+  const int x = ConvertSteps<true>(conversion, bgra, yuy2, mask, width, factor);
   if (x < width) {
-    BgraRowIntakeSse2(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
+    BgraRowIntakeSse2(conversion, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                       yuy2 + static_cast<std::ptrdiff_t>(x) * 2, mask + x, width - x, factor);
   }
 }

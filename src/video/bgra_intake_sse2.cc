@@ -136,25 +136,24 @@ int IntakeSteps(const ConversionVectors& vectors, const std::uint8_t* bgra, std:
 
 }  // namespace
 
-void BgraRowToYuy2Sse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       int width) {
-  const ConversionVectors vectors(constants);
-  const int x = OutputsStayInBytes(constants) ? ConvertSteps<false>(vectors, bgra, yuy2, width)
-                                              : ConvertSteps<true>(vectors, bgra, yuy2, width);
+void BgraRowToYuy2Sse2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, int width) {
+  const ConversionVectors vectors(conversion.constants);
+  const int x = conversion.clamped ? ConvertSteps<true>(vectors, bgra, yuy2, width)
+                                   : ConvertSteps<false>(vectors, bgra, yuy2, width);
   if (x < width) {
-    BgraRowToYuy2Scalar(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
+    BgraRowToYuy2Scalar(conversion, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                         yuy2 + static_cast<std::ptrdiff_t>(x) * 2, width - x);
   }
 }
 
-void BgraRowIntakeSse2(const YuvConstants& constants, const std::uint8_t* bgra, std::uint8_t* yuy2,
-                       std::uint8_t* mask, int width, int factor) {
-  const ConversionVectors vectors(constants);
-  const int x = OutputsStayInBytes(constants)
-                    ? IntakeSteps<false>(vectors, bgra, yuy2, mask, width, factor)
-                    : IntakeSteps<true>(vectors, bgra, yuy2, mask, width, factor);
+void BgraRowIntakeSse2(const BgraConversion& conversion, const std::uint8_t* bgra,
+                       std::uint8_t* yuy2, std::uint8_t* mask, int width, int factor) {
+  const ConversionVectors vectors(conversion.constants);
+  const int x = conversion.clamped ? IntakeSteps<true>(vectors, bgra, yuy2, mask, width, factor)
+                                   : IntakeSteps<false>(vectors, bgra, yuy2, mask, width, factor);
   if (x < width) {
-    BgraRowIntakeScalar(constants, bgra + static_cast<std::ptrdiff_t>(x) * 4,
+    BgraRowIntakeScalar(conversion, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                         yuy2 + static_cast<std::ptrdiff_t>(x) * 2, mask + x, width - x, factor);
   }
 }

@@ -151,8 +151,9 @@ TEST_P(BgraToYuy2Simd, MatchesScalarInEveryColorSpace) {
       }
       std::vector<std::uint8_t> scalar(2 * ((width + 1) & ~1) + 8, 0xEE);
       std::vector<std::uint8_t> simd = scalar;
-      BgraRowToYuy2Scalar(constants, source.data() + offset, scalar.data(), width);
-      converter(constants, source.data() + offset, simd.data(), width);
+      const BgraConversion conversion(constants);
+      BgraRowToYuy2Scalar(conversion, source.data() + offset, scalar.data(), width);
+      converter(conversion, source.data() + offset, simd.data(), width);
       ASSERT_EQ(scalar, simd) << space.name << " width " << width;
     }
   }
@@ -254,7 +255,8 @@ void CheckBgraIntakeRow(BgraRowIntakeKernel kernel, BgraRowIntakeKernel referenc
     std::vector<std::uint8_t> alpha = mask;
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* row = source.data() + offset + y * pitch;
-      BgraRowToYuy2Scalar(constants, row, converted.data() + image_offset + y * image_pitch, width);
+      BgraRowToYuy2Scalar(BgraConversion(constants), row,
+                          converted.data() + image_offset + y * image_pitch, width);
       ExtractAlphaRowScalar(row, alpha.data() + mask_offset + y * mask_pitch, width,
                             AlphaFactor(transparency));
     }
