@@ -176,7 +176,7 @@ WordDivisor WordDivisorOf(std::uint32_t total, const Divisor& exact) {
 }
 
 bool ReducesInVectors(bool plane, int span, int rows, const BoxDivisor& divisor) {
-  const bool taken = (span >= 2 && span <= 4) || (!plane && span == 6);
+  const bool taken = (span >= 2 && span <= 4) || (!plane && (span == 6 || span == 8));
   return taken && rows >= 1 && divisor.word.multiplier != 0;
 }
 

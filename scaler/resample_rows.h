@@ -83,8 +83,8 @@ using ReduceMacroPixelRowsKernel = void (*)(const std::uint8_t* first, std::ptrd
 using ReduceBoxRowsKernel = void (*)(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
                                      std::uint8_t* destination, int count, int span,
                                      const BoxDivisor& divisor);
-// Whether the SIMD forms take a span and box in vectors (spans 2 to 4, and 6 for YUY2; a 16-bit
-// divisor); the resampler reduces other boxes in two passes.
+// Whether the SIMD forms take a span and box in vectors (spans 2 to 4, and 6 and 8 for YUY2; a
+// 16-bit divisor); the resampler reduces other boxes in two passes.
 bool ReducesInVectors(bool plane, int span, int rows, const BoxDivisor& divisor);
 
 struct RowKernels {

@@ -2,8 +2,8 @@
 // shuffled within 128-bit lanes so that the samples of one output byte sit side by side, summed
 // in pairs into 16-bit lanes (multiply-add by ones) and added down the rows; a last in-lane add
 // completes spans 3 and 4. A lane holds the source bytes of four output bytes (spans 3 and 4:
-// 12 or 16 bytes) or of eight (span 2); a YUY2 box of span 6 (24 bytes) takes a vector. Built
-// with -mavx2; called only where HasAvx2() holds.
+// 12 or 16 bytes) or of eight (span 2); a YUY2 box of span 6 or 8 (24 or 32 bytes) takes a
+// vector or one and a half. Built with -mavx2; called only where HasAvx2() holds.
 #include <immintrin.h>
 
 #include <cstddef>
@@ -156,21 +156,36 @@ void Reduce(const std::uint8_t* first, std::ptrdiff_t stride, int rows, std::uin
   }
 }
 
-// YUY2 boxes of six macro-pixels (24 bytes), one a vector: its low lane loaded from the box's
-// byte 0, its high lane from byte 8. The low lane pairs (b0 b2) (b1 b5) (b12 b14) (b3 b7)
-// (b4 b6) (b9 b13) - (b11 b15), the high lane (b8 b10) (b17 b21) (b16 b18) (b19 b23) - -
-// (b20 b22) -: words k and k + 4 of both lanes add up to output byte k (Y0 from b0 to b10,
-// U from b1 b5 ... b21, Y1 from b12 to b22, V from b3 b7 ... b23).
-void ReduceSpanSix(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
-                   std::uint8_t* destination, int pairs, const BoxDivisor& divisor) {
-  const __m128i low_order =
-      _mm_setr_epi8(0, 2, 1, 5, 12, 14, 3, 7, 4, 6, 9, 13, kZero, kZero, 11, 15);
-  const __m128i high_order =
-      _mm_setr_epi8(0, 2, 9, 13, 8, 10, 11, 15, kZero, kZero, kZero, kZero, 12, 14, kZero, kZero);
-  const __m256i order = Lanes(low_order, high_order);
+// YUY2 boxes of six or eight macro-pixels (24 or 32 bytes), whose pairs fill one vector, its
+// low lane loaded from the box's byte 0 and its high lane from byte 8, and for eight a second
+// vector's low lane from byte 16. Words k and k + 4 of every lane add up to output byte k.
+// Six: the low lane pairs (b0 b2) (b1 b5) (b12 b14) (b3 b7) (b4 b6) (b9 b13) - (b11 b15), the
+// high lane (b8 b10) (b17 b21) (b16 b18) (b19 b23) - - (b20 b22) -. Eight: the low lane
+// (b0 b2) (b1 b5) - (b3 b7) (b4 b6) (b9 b13) - (b11 b15), the high lane (b8 b10) (b17 b21)
+// (b16 b18) (b19 b23) (b12 b14) - (b20 b22) -, the second low lane - (b25 b29) (b24 b26)
+// (b27 b31) - - (b28 b30) -.
+template <int kSpan>
+void ReduceWideBoxes(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
+                     std::uint8_t* destination, int pairs, const BoxDivisor& divisor) {
+  static_assert(kSpan == 6 || kSpan == 8);
+  const __m256i order =
+      kSpan == 6
+          ? Lanes(_mm_setr_epi8(0, 2, 1, 5, 12, 14, 3, 7, 4, 6, 9, 13, kZero, kZero, 11, 15),
+                  _mm_setr_epi8(0, 2, 9, 13, 8, 10, 11, 15, kZero, kZero, kZero, kZero, 12, 14,
+                                kZero, kZero))
+          : Lanes(_mm_setr_epi8(0, 2, 1, 5, kZero, kZero, 3, 7, 4, 6, 9, 13, kZero, kZero, 11, 15),
+                  _mm_setr_epi8(0, 2, 9, 13, 8, 10, 11, 15, 4, 6, kZero, kZero, 12, 14, kZero,
+                                kZero));
+  // Only the low lane of the second vector is loaded; the high lane's order gives zeros.
+  const __m256i second_order = Lanes(_mm_setr_epi8(kZero, kZero, 9, 13, 8, 10, 11, 15, kZero, kZero,
+                                                   kZero, kZero, 12, 14, kZero, kZero),
+                                     _mm_set1_epi8(kZero));
   const __m256i ones = _mm256_set1_epi8(1);
+  const auto paired = [&ones](__m256i bytes, __m256i lane_order) {
+    return _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, lane_order), ones);
+  };
   constexpr int kStep = 8;  // output macro-pixels a step
-  constexpr int kBoxBytes = 24;
+  constexpr int kBoxBytes = 4 * kSpan;
   int p = 0;
   for (; p + kStep <= pairs; p += kStep) {
     const std::uint8_t* box = first + std::ptrdiff_t{kBoxBytes} * p;
@@ -182,9 +197,11 @@ void ReduceSpanSix(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
       const std::uint8_t* row = box + r * stride;
       for (int g = 0; g < kStep; ++g) {
         const std::uint8_t* at = row + std::ptrdiff_t{kBoxBytes} * g;
-        const __m256i bytes = LoadLanes(at, at + 8);
-        sums[g] = _mm256_add_epi16(sums[g],
-                                   _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, order), ones));
+        sums[g] = _mm256_add_epi16(sums[g], paired(LoadLanes(at, at + 8), order));
+        if constexpr (kSpan == 8) {
+          sums[g] = _mm256_add_epi16(sums[g],
+                                     paired(_mm256_castsi128_si256(Load(at + 16)), second_order));
+        }
       }
     }
     // Each box's four sums in words 0 to 3 of a half vector.
@@ -204,7 +221,7 @@ void ReduceSpanSix(const std::uint8_t* first, std::ptrdiff_t stride, int rows,
   }
   if (p < pairs) {
     ReduceMacroPixelRowsScalar(first + std::ptrdiff_t{kBoxBytes} * p, stride, rows,
-                               destination + std::ptrdiff_t{4} * p, pairs - p, 6, divisor);
+                               destination + std::ptrdiff_t{4} * p, pairs - p, kSpan, divisor);
   }
 }
 
@@ -217,7 +234,10 @@ void ReduceMacroPixelRowsAvx2(const std::uint8_t* first, std::ptrdiff_t stride, 
     return ReduceMacroPixelRowsScalar(first, stride, rows, destination, pairs, span, divisor);
   }
   if (span == 6) {
-    return ReduceSpanSix(first, stride, rows, destination, pairs, divisor);
+    return ReduceWideBoxes<6>(first, stride, rows, destination, pairs, divisor);
+  }
+  if (span == 8) {
+    return ReduceWideBoxes<8>(first, stride, rows, destination, pairs, divisor);
   }
   Reduce<false>(first, stride, rows, destination, 4 * pairs, span, divisor);
 }

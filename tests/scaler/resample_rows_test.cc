@@ -178,16 +178,17 @@ BoxDivisor BoxDivisorOf(std::uint32_t total) {
   return divisor;
 }
 
-// The one-pass reductions against their scalar twins: spans 1 to 6 (2 to 4 in vectors), up to
-// the most rows 16-bit sums take, rows that end at an inaccessible page, and guard bytes on
-// both sides of the output row. units: output macro-pixels (YUY2) or samples (planes).
+// The one-pass reductions against their scalar twins: spans 1 to 8 (in vectors 2 to 4, and 6
+// and 8 for YUY2), up to the most rows 16-bit sums take, rows that end at an inaccessible page,
+// and guard bytes on both sides of the output row. units: output macro-pixels (YUY2) or
+// samples (planes).
 template <typename Kernel>
 void CheckReduceRows(Kernel kernel, Kernel reference, PixelLayout layout) {
   const bool plane = layout == PixelLayout::kPlane;
   const int unit_bytes = plane ? 1 : 4;
   std::mt19937 random(plane ? 22 : 21);
   for (int iteration = 0; iteration < 3000; ++iteration) {
-    const int span = RandomInt(random, 1, 6);
+    const int span = RandomInt(random, 1, 8);
     const int largest_rows = 257 / span;
     const int rows =
         iteration % 7 == 0 ? largest_rows : RandomInt(random, 1, std::min(5, largest_rows));
