@@ -5,9 +5,9 @@
 // last-level cache holds, as live video arrives; the whole single-video path (intake with
 // scaling from 1920x1080, then the blend) for YUY2 and BGRA, the scaling library alone on the
 // same frames, and FFmpeg's scale and overlay filters; the mixer with the same stream; the
-// video buffer's unscaled intake of a whole BGRA frame; memcpy of the bytes each of those must
-// touch. After the runs a table gives the ratios between them, all from times measured in this
-// run.
+// video buffer's unscaled intake of a whole BGRA frame, and the same work on rows in cache;
+// memcpy of the bytes each of those must touch. After the runs a table gives the ratios between
+// them, all from times measured in this run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -373,6 +373,18 @@ void MemcpyBgraFrame(benchmark::State& state, Buffers& buffers) {
   }
 }
 
+// The intake's work with every row in cache: the frame's first row taken as all 1080 rows, each
+// written over the last. Beside the intake it shows how much of the intake's time is memory.
+void BgraIntakeFromCache(benchmark::State& state, Buffers& buffers) {
+  std::vector<std::uint8_t> image(std::size_t{2} * kSourceWidth);
+  std::vector<std::uint8_t> mask(kSourceWidth);
+  for (auto _ : state) {
+    video::TakeBgraImage(kStudioRangeBt601, buffers.bgra_source.data(), 0, kSourceWidth,
+                         kSourceHeight, kTransparency, image.data(), 0, mask.data(), 0);
+    benchmark::ClobberMemory();
+  }
+}
+
 // The scaling library on its own: the same 1920x1080 YUY2 frame to 640x360.
 void ScalerAlone(benchmark::State& state, Buffers& buffers) {
   CKelvoBaseVideoProcessor* scaler = KelvoCreateVideoScalingProcessor();
@@ -508,6 +520,7 @@ std::vector<Named> Benchmarks() {
   list.push_back({"VideoMemcpyBaseline/source_and_destination", &MemcpySourceAndDestination});
   list.push_back({"VideoBufferIntake/bgra_1920x1080_unscaled", &UnscaledBgraIntake});
   list.push_back({"VideoMemcpyBaseline/bgra_1920x1080", &MemcpyBgraFrame});
+  list.push_back({"VideoBufferIntake/bgra_1920x1080_rows_from_cache", &BgraIntakeFromCache});
   list.push_back({"VideoFfmpegScaleOverlay/yuy2_1920x1080_to_640x360", &FfmpegScaleOverlay});
   return list;
 }
@@ -590,6 +603,9 @@ void PrintRatioTable(const RecordingReporter& reporter) {
   PrintRatio("unscaled BGRA intake 1920x1080 / memcpy of the frame",
              Ratio(time("VideoBufferIntake/bgra_1920x1080_unscaled"),
                    time("VideoMemcpyBaseline/bgra_1920x1080")));
+  PrintRatio("unscaled BGRA intake / the same rows from cache",
+             Ratio(time("VideoBufferIntake/bgra_1920x1080_unscaled"),
+                   time("VideoBufferIntake/bgra_1920x1080_rows_from_cache")));
   std::printf("blends above %.1f x memcpy: %d of %d measured\n", kBlendToMemcpyGoal, over,
               measured);
 }
