@@ -375,12 +375,12 @@ void MemcpyBgraFrame(benchmark::State& state, Buffers& buffers) {
 
 // The intake's work with every row in cache: the frame's first row taken as all 1080 rows, each
 // written over the last. Beside the intake it shows how much of the intake's time is memory.
-void BgraIntakeFromCache(benchmark::State& state, Buffers& buffers) {
+void BgraIntakeFromCache(benchmark::State& state, Buffers& buffers, const YuvConstants& constants) {
   std::vector<std::uint8_t> image(std::size_t{2} * kSourceWidth);
   std::vector<std::uint8_t> mask(kSourceWidth);
   for (auto _ : state) {
-    video::TakeBgraImage(kStudioRangeBt601, buffers.bgra_source.data(), 0, kSourceWidth,
-                         kSourceHeight, kTransparency, image.data(), 0, mask.data(), 0);
+    video::TakeBgraImage(constants, buffers.bgra_source.data(), 0, kSourceWidth, kSourceHeight,
+                         kTransparency, image.data(), 0, mask.data(), 0);
     benchmark::ClobberMemory();
   }
 }
@@ -520,7 +520,14 @@ std::vector<Named> Benchmarks() {
   list.push_back({"VideoMemcpyBaseline/source_and_destination", &MemcpySourceAndDestination});
   list.push_back({"VideoBufferIntake/bgra_1920x1080_unscaled", &UnscaledBgraIntake});
   list.push_back({"VideoMemcpyBaseline/bgra_1920x1080", &MemcpyBgraFrame});
-  list.push_back({"VideoBufferIntake/bgra_1920x1080_rows_from_cache", &BgraIntakeFromCache});
+  list.push_back(
+      {"VideoBufferIntake/bgra_1920x1080_rows_from_cache",
+       [](benchmark::State& s, Buffers& b) { BgraIntakeFromCache(s, b, kStudioRangeBt601); }});
+  list.push_back({"VideoBufferIntake/bgra_1920x1080_rows_from_cache_bt709_limited",
+                  [](benchmark::State& s, Buffers& b) {
+                    BgraIntakeFromCache(s, b,
+                                        MakeYuvConstants(COLOR_MATRIX_BT709, COLOR_RANGE_LIMITED));
+                  }});
   list.push_back({"VideoFfmpegScaleOverlay/yuy2_1920x1080_to_640x360", &FfmpegScaleOverlay});
   return list;
 }
@@ -603,6 +610,9 @@ void PrintRatioTable(const RecordingReporter& reporter) {
   PrintRatio("unscaled BGRA intake 1920x1080 / memcpy of the frame",
              Ratio(time("VideoBufferIntake/bgra_1920x1080_unscaled"),
                    time("VideoMemcpyBaseline/bgra_1920x1080")));
+  PrintRatio("BGRA intake rows from cache in limited BT.709 / in the default conversion",
+             Ratio(time("VideoBufferIntake/bgra_1920x1080_rows_from_cache_bt709_limited"),
+                   time("VideoBufferIntake/bgra_1920x1080_rows_from_cache")));
   PrintRatio("unscaled BGRA intake / the same rows from cache",
              Ratio(time("VideoBufferIntake/bgra_1920x1080_unscaled"),
                    time("VideoBufferIntake/bgra_1920x1080_rows_from_cache")));
