@@ -28,8 +28,15 @@ struct BgraConversionPlan {
   // Both offsets in one 16-bit lane, Y's in the low byte and the chroma's in the high one, as
   // added to the results.
   std::uint16_t offsets = 0;
+  // Roundings carried by the G lanes instead: green_bias is added to G beside B and beside R,
+  // so that Y's G lanes and G - B, G - R bring each output a constant that rounds it as its bias
+  // does. The roundings are then 0 and each sum's high 16 bits, less their share of that
+  // constant, take the pair's words: Y and U for the first pixel, Y and V for the second.
+  std::int16_t green_bias[2] = {};
+  std::uint16_t pair_offsets[2] = {};  // as offsets, for each pixel of a pair
 
   [[nodiscard]] bool rounded() const { return y_rounding != 0 || chroma_rounding != 0; }
+  [[nodiscard]] bool green_biased() const { return green_bias[0] != 0 || green_bias[1] != 0; }
 };
 
 BgraConversionPlan PlanBgraConversion(const YuvConstants& constants);

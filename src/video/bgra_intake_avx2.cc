@@ -90,14 +90,19 @@ struct PairedPixels {
   __m256i second;
 };
 
+// G of eight pixels in both 16-bit lanes of each pixel's 32-bit lane.
+__m256i Green(__m256i pixels) {
+  return _mm256_shuffle_epi8(
+      pixels, _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1, -1, 1,
+                               -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1));
+}
+
 // The fast form of BgraConversionPlan, for eight pixels: B and R as 16-bit lanes, G in both
-// 16-bit lanes, and G - B beside G - R.
+// 16-bit lanes (Green, with the green bias if the plan has one), and G - B beside G - R.
 struct FastPixels {
-  explicit FastPixels(__m256i pixels)
+  FastPixels(__m256i pixels, __m256i green)
       : br(_mm256_and_si256(pixels, _mm256_set1_epi32(0x00FF00FF))),
-        gg(_mm256_shuffle_epi8(
-            pixels, _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1,
-                                     -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1))),
+        gg(green),
         differences(_mm256_sub_epi16(gg, br)) {}
   __m256i br;
   __m256i gg;
@@ -112,7 +117,8 @@ struct FastVectors {
         v(WordPairs(plan.v_differences[0], plan.v_differences[1])),
         y_rounding(_mm256_set1_epi32(Rounding(plan.y_rounding, plan.y_offset))),
         chroma_rounding(_mm256_set1_epi32(Rounding(plan.chroma_rounding, plan.chroma_offset))),
-        offsets(_mm256_set1_epi16(static_cast<short>(plan.offsets))) {}
+        offsets(WordPairs(plan.pair_offsets[0], plan.pair_offsets[1])),
+        green_bias(WordPairs(plan.green_bias[0], plan.green_bias[1])) {}
 
   // The rounding with the offset in its high 16 bits: where a rounding is added, the offset
   // comes with it.
@@ -121,7 +127,7 @@ struct FastVectors {
                             (static_cast<std::uint32_t>(offset) << 16));
   }
 
-  __m256i y_br, y_gg, u, v, y_rounding, chroma_rounding, offsets;
+  __m256i y_br, y_gg, u, v, y_rounding, chroma_rounding, offsets, green_bias;
 };
 
 // The three scaled sums of eight pixels.
@@ -150,8 +156,9 @@ __m256i HighWords(__m256i first, __m256i second) {
 // The YUY2 macro-pixels of sixteen pixels, the first and the second of each pair apart
 // (PairedPixels). The rounding average of two sums' high 16 bits is that of the sums
 // themselves, so U and V are averaged before they are taken out. Without a rounding each
-// 16-bit lane then holds a result less its offset, exact in its low byte for lanes below 0
-// too: the offsets, added last, bring each byte into 0 to 255.
+// 16-bit lane then holds a result less its offset (with a green bias, plus the whole part of
+// the bias's constant), exact modulo 1 << 16 for the luma and in its low byte for the chroma:
+// the offsets of the pair's words, added last, bring each byte to its result.
 template <bool kRounded>
 __m256i ConvertSixteen(const FastVectors& c, const FastPixels& first, const FastPixels& second) {
   const ScaledSums<kRounded> a(c, first);
@@ -227,10 +234,10 @@ void StoreMask(std::uint8_t* mask, __m256i bytes) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(mask + 8), _mm256_extracti128_si256(bytes, 1));
 }
 
-// The whole steps of sixteen pixels loaded as Sixteen and converted as Pixels, with the
+// The whole steps of sixteen pixels loaded as Sixteen and converted by convert, with the
 // weighted alpha when kMask holds; the number of pixels done. Everything it calls is inlined:
 // a call within the loop would cost more than the step.
-template <typename Sixteen, typename Pixels, bool kMask, typename Convert>
+template <typename Sixteen, bool kMask, typename Convert>
 [[gnu::flatten]] int Steps(Convert convert, __m256i alpha_weights, const std::uint8_t* bgra,
                            std::uint8_t* yuy2, std::uint8_t* mask, int width) {
   if (width < 16) {
@@ -247,7 +254,7 @@ template <typename Sixteen, typename Pixels, bool kMask, typename Convert>
       next = Sixteen(bgra + static_cast<std::ptrdiff_t>(x + 16) * 4);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-                        convert(Pixels(sixteen.first), Pixels(sixteen.second)));
+                        convert(sixteen.first, sixteen.second));
     if constexpr (kMask) {
       StoreMask(mask + x, sixteen.MaskBytes(alpha_weights));
     }
@@ -265,23 +272,32 @@ int ConvertSteps(const BgraConversion& conversion, const std::uint8_t* bgra, std
   const __m256i weights = _mm256_set1_epi16(static_cast<short>(factor));
   if (!plan.fast) {
     const GeneralVectors vectors(conversion.constants);
-    return Steps<NeighbourPixels, GeneralPixels, kMask>(
-        [&](const GeneralPixels& a, const GeneralPixels& b) {
-          return ConvertSixteen(vectors, a, b);
+    return Steps<NeighbourPixels, kMask>(
+        [&](__m256i a, __m256i b) {
+          return ConvertSixteen(vectors, GeneralPixels(a), GeneralPixels(b));
         },
         weights, bgra, yuy2, mask, width);
   }
   const FastVectors vectors(plan);
-  if (plan.rounded()) {
-    return Steps<PairedPixels, FastPixels, kMask>(
-        [&](const FastPixels& a, const FastPixels& b) {
-          return ConvertSixteen<true>(vectors, a, b);
+  if (plan.green_biased()) {
+    return Steps<PairedPixels, kMask>(
+        [&](__m256i a, __m256i b) {
+          return ConvertSixteen<false>(
+              vectors, FastPixels(a, _mm256_add_epi16(Green(a), vectors.green_bias)),
+              FastPixels(b, _mm256_add_epi16(Green(b), vectors.green_bias)));
         },
         weights, bgra, yuy2, mask, width);
   }
-  return Steps<PairedPixels, FastPixels, kMask>(
-      [&](const FastPixels& a, const FastPixels& b) {
-        return ConvertSixteen<false>(vectors, a, b);
+  if (plan.rounded()) {
+    return Steps<PairedPixels, kMask>(
+        [&](__m256i a, __m256i b) {
+          return ConvertSixteen<true>(vectors, FastPixels(a, Green(a)), FastPixels(b, Green(b)));
+        },
+        weights, bgra, yuy2, mask, width);
+  }
+  return Steps<PairedPixels, kMask>(
+      [&](__m256i a, __m256i b) {
+        return ConvertSixteen<false>(vectors, FastPixels(a, Green(a)), FastPixels(b, Green(b)));
       },
       weights, bgra, yuy2, mask, width);
 }

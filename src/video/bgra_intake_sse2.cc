@@ -116,13 +116,18 @@ __m128i WeightedAlphaWords(__m128i first, __m128i second, __m128i weight) {
   return _mm_srli_epi16(_mm_mullo_epi16(alpha, weight), 8);
 }
 
+// G of four pixels in both 16-bit lanes of each pixel's 32-bit lane.
+__m128i Green(__m128i pixels) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_srli_epi16(pixels, 8), 0xA0), 0xA0);
+}
+
 // The fast form of BgraConversionPlan, for four pixels: B and R as 16-bit
-// lanes, G in both 16-bit lanes, and G - B beside G - R.
+// lanes, G in both 16-bit lanes (Green, with the green bias if the plan has
+// one), and G - B beside G - R.
 struct FastPixels {
-  explicit FastPixels(__m128i pixels)
+  FastPixels(__m128i pixels, __m128i green)
       : br(_mm_and_si128(pixels, _mm_set1_epi32(0x00FF00FF))),
-        gg(_mm_shufflehi_epi16(
-            _mm_shufflelo_epi16(_mm_srli_epi16(pixels, 8), 0xA0), 0xA0)),
+        gg(green),
         differences(_mm_sub_epi16(gg, br)) {}
   __m128i br;
   __m128i gg;
@@ -130,15 +135,15 @@ struct FastPixels {
 };
 
 struct FastVectors {
-  explicit FastVectors(const BgraConversionPlan &plan)
+  explicit FastVectors(const BgraConversionPlan& plan)
       : y_br(WordPairs(plan.y_br[0], plan.y_br[1])),
         y_gg(WordPairs(plan.y_gg[0], plan.y_gg[1])),
         u(WordPairs(plan.u_differences[0], plan.u_differences[1])),
         v(WordPairs(plan.v_differences[0], plan.v_differences[1])),
         y_rounding(_mm_set1_epi32(Rounding(plan.y_rounding, plan.y_offset))),
-        chroma_rounding(
-            _mm_set1_epi32(Rounding(plan.chroma_rounding, plan.chroma_offset))),
-        offsets(_mm_set1_epi16(static_cast<short>(plan.offsets))) {}
+        chroma_rounding(_mm_set1_epi32(Rounding(plan.chroma_rounding, plan.chroma_offset))),
+        offsets(WordPairs(plan.pair_offsets[0], plan.pair_offsets[1])),
+        green_bias(WordPairs(plan.green_bias[0], plan.green_bias[1])) {}
 
   // The rounding with the offset in its high 16 bits: where a rounding is
   // added, the offset comes with it.
@@ -147,7 +152,7 @@ struct FastVectors {
                             (static_cast<std::uint32_t>(offset) << 16));
   }
 
-  __m128i y_br, y_gg, u, v, y_rounding, chroma_rounding, offsets;
+  __m128i y_br, y_gg, u, v, y_rounding, chroma_rounding, offsets, green_bias;
 };
 
 // The high 16 bits of each 32-bit lane of first and second, interleaved:
@@ -175,7 +180,7 @@ struct PairedPixels {
 
 // The four YUY2 macro-pixels of the eight pixels, as the AVX2 form makes them:
 // U and V averaged straight from the sums, the offsets added with the roundings
-// or last.
+// or last (the offsets of the pair's words, with a green bias).
 template <bool kRounded>
 __m128i ConvertEight(const FastVectors &c, const FastPixels &first,
                      const FastPixels &second) {
@@ -214,18 +219,24 @@ __m128i WeightedAlphaEight(const PairedPixels &pixels, __m128i weights) {
   return _mm_packus_epi16(_mm_mulhi_epu16(alpha, weights), _mm_setzero_si128());
 }
 
-template <bool kRounded, bool kMask>
-int FastSteps(const BgraConversionPlan &plan, const std::uint8_t *bgra,
-              std::uint8_t *yuy2, std::uint8_t *mask, int width, int factor) {
+template <bool kRounded, bool kGreenBiased, bool kMask>
+int FastSteps(const BgraConversionPlan& plan, const std::uint8_t* bgra, std::uint8_t* yuy2,
+              std::uint8_t* mask, int width, int factor) {
   const FastVectors vectors(plan);
   const __m128i weights = _mm_set1_epi16(static_cast<short>(factor));
+  const auto fast_pixels = [&vectors](__m128i pixels) {
+    if constexpr (kGreenBiased) {
+      return FastPixels(pixels, _mm_add_epi16(Green(pixels), vectors.green_bias));
+    } else {
+      return FastPixels(pixels, Green(pixels));
+    }
+  };
   int x = 0;
   for (; x + 8 <= width; x += 8) {
     const PairedPixels pixels(bgra + static_cast<std::ptrdiff_t>(x) * 4);
     _mm_storeu_si128(
-        reinterpret_cast<__m128i *>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
-        ConvertEight<kRounded>(vectors, FastPixels(pixels.first),
-                               FastPixels(pixels.second)));
+        reinterpret_cast<__m128i*>(yuy2 + static_cast<std::ptrdiff_t>(x) * 2),
+        ConvertEight<kRounded>(vectors, fast_pixels(pixels.first), fast_pixels(pixels.second)));
     if constexpr (kMask) {
       _mm_storel_epi64(reinterpret_cast<__m128i *>(mask + x),
                        WeightedAlphaEight(pixels, weights));
@@ -237,9 +248,11 @@ int FastSteps(const BgraConversionPlan &plan, const std::uint8_t *bgra,
 template <bool kMask>
 int FastSteps(const BgraConversionPlan &plan, const std::uint8_t *bgra,
               std::uint8_t *yuy2, std::uint8_t *mask, int width, int factor) {
-  return plan.rounded()
-             ? FastSteps<true, kMask>(plan, bgra, yuy2, mask, width, factor)
-             : FastSteps<false, kMask>(plan, bgra, yuy2, mask, width, factor);
+  if (plan.green_biased()) {
+    return FastSteps<false, true, kMask>(plan, bgra, yuy2, mask, width, factor);
+  }
+  return plan.rounded() ? FastSteps<true, false, kMask>(plan, bgra, yuy2, mask, width, factor)
+                        : FastSteps<false, false, kMask>(plan, bgra, yuy2, mask, width, factor);
 }
 
 const __m128i *At(const std::uint8_t *bgra, int x) {

@@ -26,10 +26,35 @@ std::vector<NamedConstants> IntakeConstants() {
   return list;
 }
 
-// One output as the fast form computes it: the high 16 bits of the scaled sum, then the
-// offset, as a byte.
-int FastOutput(std::int32_t sum, std::int32_t rounding, int offset) {
-  return (((sum + rounding) >> 16) + offset) & 0xFF;
+// One colour as the fast form computes it: the high 16 bits of each scaled sum (its rounding
+// or the green bias included), Y's beside U's or V's in a 16-bit word, then the pair's offsets
+// for the pixel. Each sum wraps at 32 bits as the multiply-adds do.
+struct FastColour {
+  int y;
+  int u;
+  int v;
+};
+
+std::int64_t HighWord(std::int64_t sum, std::int32_t rounding) {
+  return ((sum + rounding) & 0xFFFFFFFF) >> 16;
+}
+
+FastColour Fast(const BgraConversionPlan& plan, int r, int g, int b) {
+  const std::int64_t g_beside_blue = g + plan.green_bias[0];
+  const std::int64_t g_beside_red = g + plan.green_bias[1];
+  const std::int64_t y_sum = std::int64_t{plan.y_br[0]} * b + std::int64_t{plan.y_br[1]} * r +
+                             plan.y_gg[0] * g_beside_blue + plan.y_gg[1] * g_beside_red;
+  const auto chroma = [&](const std::int16_t(&weights)[2]) {
+    return weights[0] * (g_beside_blue - b) + weights[1] * (g_beside_red - r);
+  };
+  const std::int64_t luma = HighWord(y_sum, plan.y_rounding);
+  const auto word = [&](std::int64_t chroma_sum, std::uint16_t offsets) {
+    return (luma + (HighWord(chroma_sum, plan.chroma_rounding) << 8) + offsets) & 0xFFFF;
+  };
+  const std::int64_t first = word(chroma(plan.u_differences), plan.pair_offsets[0]);
+  const std::int64_t second = word(chroma(plan.v_differences), plan.pair_offsets[1]);
+  return {static_cast<int>(first & 0xFF), static_cast<int>(first >> 8),
+          static_cast<int>(second >> 8)};
 }
 
 // The fast form's arithmetic, done one colour at a time, against the scalar conversion over a
@@ -38,28 +63,33 @@ TEST(BgraConversionPlan, TheFastFormGivesTheScalarBytesForEveryColour) {
   for (const NamedConstants& named : IntakeConstants()) {
     const BgraConversionPlan plan = PlanBgraConversion(named.constants);
     ASSERT_TRUE(plan.fast) << named.name;
-    const int y_offset = plan.offsets & 0xFF;
-    const int chroma_offset = plan.offsets >> 8;
     int mismatches = 0;
     for (int r = 0; r <= 255; r += r == 254 ? 1 : 3) {
       for (int g = 0; g <= 255; g += g == 254 ? 1 : 3) {
         for (int b = 0; b <= 255; b += b == 254 ? 1 : 3) {
           const Yuv expected = RgbToYuv(named.constants, r, g, b);
-          const std::int32_t y_sum =
-              plan.y_br[0] * b + plan.y_br[1] * r + (plan.y_gg[0] + plan.y_gg[1]) * g;
-          const std::int32_t u_sum =
-              plan.u_differences[0] * (g - b) + plan.u_differences[1] * (g - r);
-          const std::int32_t v_sum =
-              plan.v_differences[0] * (g - b) + plan.v_differences[1] * (g - r);
-          const bool same = FastOutput(y_sum, plan.y_rounding, y_offset) == expected.y &&
-                            FastOutput(u_sum, plan.chroma_rounding, chroma_offset) == expected.u &&
-                            FastOutput(v_sum, plan.chroma_rounding, chroma_offset) == expected.v;
-          mismatches += same ? 0 : 1;
+          const FastColour fast = Fast(plan, r, g, b);
+          mismatches +=
+              fast.y == expected.y && fast.u == expected.u && fast.v == expected.v ? 0 : 1;
         }
       }
     }
     EXPECT_EQ(mismatches, 0) << named.name << ": colours converted otherwise";
   }
+}
+
+// The colour spaces' roundings ride on the G lanes, at no cost per pixel, except where no
+// green bias suits the constants (limited BT.2020): those keep their roundings.
+TEST(BgraConversionPlan, RoundedColourSpacesCarryTheirRoundingsInTheGreenLanes) {
+  for (const auto& space : testing::kColorSpaces) {
+    const BgraConversionPlan plan =
+        PlanBgraConversion(MakeYuvConstants(space.record.matrix, space.record.range));
+    const bool limited_bt2020 =
+        space.record.matrix == COLOR_MATRIX_BT2020_NCL && space.record.range == COLOR_RANGE_LIMITED;
+    EXPECT_EQ(plan.green_biased(), !limited_bt2020) << space.name;
+    EXPECT_EQ(plan.rounded(), limited_bt2020) << space.name;
+  }
+  EXPECT_FALSE(PlanBgraConversion(kStudioRangeBt601).green_biased());
 }
 
 TEST(BgraConversionPlan, ConstantsTheFastFormCannotHoldTakeTheGeneralForm) {

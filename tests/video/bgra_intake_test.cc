@@ -159,6 +159,40 @@ TEST_P(BgraToYuy2Simd, MatchesScalarInEveryColorSpace) {
   }
 }
 
+// Every colour of the RGB cube in every colour space, each as both pixels of a pair, so that
+// its macro-pixel holds its own Y, U and V: the converters against the scalar one.
+TEST_P(BgraToYuy2Simd, EveryColourOfTheCubeInEveryColorSpace) {
+  if (testing::SimdLevelMissing(GetParam())) {
+    GTEST_SKIP() << testing::kSimdLevelMissing;
+  }
+  const BgraToYuy2RowConverter converter =
+      GetParam() == SimdLevel::kAvx2 ? &BgraRowToYuy2Avx2 : &BgraRowToYuy2Sse2;
+  constexpr int kColoursPerRow = 1 << 12;  // the B and G of 16 values of G
+  std::vector<std::uint8_t> source(std::size_t{8} * kColoursPerRow);
+  std::vector<std::uint8_t> scalar(std::size_t{4} * kColoursPerRow);
+  std::vector<std::uint8_t> simd(scalar.size());
+  for (const auto& space : testing::kColorSpaces) {
+    const BgraConversion conversion(MakeYuvConstants(space.record.matrix, space.record.range));
+    int rows_differing = 0;
+    for (int row = 0; row < (1 << 24) / kColoursPerRow; ++row) {
+      for (int i = 0; i < kColoursPerRow; ++i) {
+        const int colour = row * kColoursPerRow + i;
+        for (int copy = 0; copy < 2; ++copy) {
+          std::uint8_t* pixel = source.data() + std::size_t{8} * i + std::size_t{4} * copy;
+          pixel[0] = static_cast<std::uint8_t>(colour);
+          pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+          pixel[2] = static_cast<std::uint8_t>(colour >> 16);
+          pixel[3] = static_cast<std::uint8_t>(i);
+        }
+      }
+      BgraRowToYuy2Scalar(conversion, source.data(), scalar.data(), 2 * kColoursPerRow);
+      converter(conversion, source.data(), simd.data(), 2 * kColoursPerRow);
+      rows_differing += scalar == simd ? 0 : 1;
+    }
+    EXPECT_EQ(rows_differing, 0) << space.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, BgraToYuy2Simd, testing::SimdLevels(), testing::SimdLevelName);
 #endif
 
