@@ -378,8 +378,9 @@ void MemcpyBgraFrame(benchmark::State& state, Buffers& buffers) {
 void BgraIntakeFromCache(benchmark::State& state, Buffers& buffers, const YuvConstants& constants) {
   std::vector<std::uint8_t> image(std::size_t{2} * kSourceWidth);
   std::vector<std::uint8_t> mask(kSourceWidth);
+  const video::BgraConversion conversion(constants);
   for (auto _ : state) {
-    video::TakeBgraImage(constants, buffers.bgra_source.data(), 0, kSourceWidth, kSourceHeight,
+    video::TakeBgraImage(conversion, buffers.bgra_source.data(), 0, kSourceWidth, kSourceHeight,
                          kTransparency, image.data(), 0, mask.data(), 0);
     benchmark::ClobberMemory();
   }

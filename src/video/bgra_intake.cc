@@ -77,12 +77,11 @@ BgraRowIntakeKernel BestBgraRowIntakeKernel() {
   return &BgraRowIntakeScalar;
 }
 
-void TakeBgraImage(const YuvConstants& constants, const std::uint8_t* bgra, std::ptrdiff_t pitch,
+void TakeBgraImage(const BgraConversion& conversion, const std::uint8_t* bgra, std::ptrdiff_t pitch,
                    int width, int height, std::int32_t transparency, std::uint8_t* yuy2,
                    std::ptrdiff_t destination_pitch, std::uint8_t* mask, std::ptrdiff_t mask_pitch,
                    BgraRowIntakeKernel kernel) {
   const int factor = AlphaFactor(transparency);
-  const BgraConversion conversion(constants);
   for (int y = 0; y < height; ++y) {
     kernel(conversion, bgra + y * pitch, yuy2 + y * destination_pitch, mask + y * mask_pitch, width,
            factor);

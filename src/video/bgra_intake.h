@@ -96,8 +96,8 @@ void ExtractAlpha(const std::uint8_t* bgra, std::ptrdiff_t pitch, int width, int
 // Converts a width x height BGRA image, rows pitch bytes apart, into YUY2 rows
 // destination_pitch bytes apart and its alpha, weighted by the transparency, into a mask
 // plane with rows mask_pitch apart, one row at a time in one pass. A height of 0 or less writes
-// nothing.
-void TakeBgraImage(const YuvConstants& constants, const std::uint8_t* bgra, std::ptrdiff_t pitch,
+// nothing. The conversion is made once, where its constants are set, not for every image.
+void TakeBgraImage(const BgraConversion& conversion, const std::uint8_t* bgra, std::ptrdiff_t pitch,
                    int width, int height, std::int32_t transparency, std::uint8_t* yuy2,
                    std::ptrdiff_t destination_pitch, std::uint8_t* mask, std::ptrdiff_t mask_pitch,
                    BgraRowIntakeKernel kernel = BestBgraRowIntakeKernel());

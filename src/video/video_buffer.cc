@@ -151,7 +151,7 @@ void COverlayVideoBuffer::PlaceOn(std::int32_t width, std::int32_t height) {
 
 void COverlayVideoBuffer::SetColorConstants(const YuvConstants& constants) {
   ScopedLock intake(&intake_lock_);
-  color_constants_ = constants;
+  bgra_conversion_ = video::BgraConversion(constants);
 }
 
 void COverlayVideoBuffer::EmptyQueue() {

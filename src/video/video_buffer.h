@@ -12,6 +12,7 @@
 #include "core/yuv_constants.h"
 #include "kelvo/video_records.h"
 #include "platform/lock.h"
+#include "video/bgra_intake.h"
 #include "video/video_scaler.h"
 
 namespace kelvo {
@@ -110,7 +111,8 @@ class COverlayVideoBuffer {
                       std::uint32_t fourcc, const ColorKey* key);
   bool EnsureWorkingPlane();
 
-  YuvConstants color_constants_ = kStudioRangeBt601;  // under the intake lock
+  // BGRA frames' constants and their plan, under the intake lock.
+  video::BgraConversion bgra_conversion_{kStudioRangeBt601};
 
   video::ScalerSource* scalers_;
   std::int32_t id_ = 0;

@@ -87,7 +87,7 @@ std::int32_t COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t*
       // One pass over the source writes the working frame and its alpha plane, which the
       // scaler then reads.
       std::uint8_t* const alpha = working_plane_.get() + ImageBytes(source_width, source_height);
-      video::TakeBgraImage(color_constants_, source, stride, source_width, source_height,
+      video::TakeBgraImage(bgra_conversion_, source, stride, source_width, source_height,
                            transparency, working_plane_.get(), 2 * std::ptrdiff_t{source_width},
                            alpha, source_width);
       video::PlaneScaleRequest request{video::kPlaneScaleMode, 0,    alpha, entry.mask.get(),
@@ -100,7 +100,7 @@ std::int32_t COverlayVideoBuffer::Intake(QueuedFrame& entry, const std::uint8_t*
         return RESULT_E_FAIL;
       }
     } else {
-      video::TakeBgraImage(color_constants_, source, stride, width, height, transparency,
+      video::TakeBgraImage(bgra_conversion_, source, stride, width, height, transparency,
                            entry.image.get(), pitch, entry.mask.get(), width);
     }
     return RESULT_OK;

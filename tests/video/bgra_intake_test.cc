@@ -268,9 +268,9 @@ void CheckBgraIntakeRow(BgraRowIntakeKernel kernel, BgraRowIntakeKernel referenc
                           std::vector<std::uint8_t>& mask_out) {
       image_out = image;
       mask_out = mask;
-      TakeBgraImage(constants, source.data() + offset, pitch, width, height, transparency,
-                    image_out.data() + image_offset, image_pitch, mask_out.data() + mask_offset,
-                    mask_pitch, row_kernel);
+      TakeBgraImage(BgraConversion(constants), source.data() + offset, pitch, width, height,
+                    transparency, image_out.data() + image_offset, image_pitch,
+                    mask_out.data() + mask_offset, mask_pitch, row_kernel);
     };
     std::vector<std::uint8_t> scalar_image;
     std::vector<std::uint8_t> scalar_mask;
