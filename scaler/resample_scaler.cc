@@ -300,6 +300,12 @@ void ResampleScaler::Scale(const std::uint8_t* source, std::ptrdiff_t source_str
   }
   std::uint32_t* const sums = sums_.data();
   const std::int32_t bytes = source_row_bytes_;
+  // The layout's one-pass reduction of whole-ratio boxes, if this level has one.
+  const bool plane = layout_ == PixelLayout::kPlane;
+  const ReduceBoxRowsKernel reduce_rows =
+      whole_span_ > 0 ? (plane ? kernels.reduce_box_rows : kernels.reduce_macro_pixel_rows)
+                      : nullptr;
+  const int reduced_count = plane ? output_row_bytes_ : output_row_bytes_ / 4;
   for (std::int32_t y = 0; y < sizes_.output_height; ++y) {
     const Tap& tap = rows_.taps[static_cast<std::size_t>(y)];
     const std::uint16_t* weights = &rows_.weights[static_cast<std::size_t>(tap.weight_index)];
@@ -310,18 +316,9 @@ void ResampleScaler::Scale(const std::uint8_t* source, std::ptrdiff_t source_str
       const BoxDivisor& box = box_divisors_[row_table_[static_cast<std::size_t>(y)]];
       std::uint8_t* const output = destination + y * destination_stride;
       // One pass over the rows: no row of sums.
-      if (whole_span_ > 0 &&
-          ReducesInVectors(layout_ == PixelLayout::kPlane, whole_span_, tap.count, box)) {
-        if (layout_ == PixelLayout::kYuy2 && kernels.reduce_macro_pixel_rows != nullptr) {
-          kernels.reduce_macro_pixel_rows(first, source_stride, tap.count, output,
-                                          output_row_bytes_ / 4, whole_span_, box);
-          continue;
-        }
-        if (layout_ == PixelLayout::kPlane && kernels.reduce_box_rows != nullptr) {
-          kernels.reduce_box_rows(first, source_stride, tap.count, output, output_row_bytes_,
-                                  whole_span_, box);
-          continue;
-        }
+      if (reduce_rows != nullptr && ReducesInVectors(plane, whole_span_, tap.count, box)) {
+        reduce_rows(first, source_stride, tap.count, output, reduced_count, whole_span_, box);
+        continue;
       }
       kernels.sum_rows(first, source_stride, tap.count, sums, bytes);
     } else {
